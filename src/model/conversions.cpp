@@ -1,0 +1,119 @@
+#include "model/conversions.h"
+
+#include "model/tables.h"
+
+namespace lumetra {
+
+uint16_t WavelengthIndexOf(uint32_t wavelengthTenthNm) {
+    const double nm = wavelengthTenthNm / 10.0;
+    struct Band {
+        double below;
+        uint16_t index;
+    };
+    static constexpr Band kBands[] = {{1100, 10}, {1280, 0}, {1303, 11}, {1350, 1}, {1370, 2}, {1395, 3},
+                                      {1450, 4},  {1520, 5}, {1568, 6},  {1600, 7}, {1640, 8}, {1700, 9}};
+    for (const Band& band : kBands) {
+        if (nm < band.below) return band.index;
+    }
+    return 1;
+}
+
+uint16_t RangeIndexOf(double rangeKm) {
+    static constexpr double kBelow[] = {0.75, 1.5, 3, 6, 12, 24, 48, 96, 192, 300};
+    for (uint16_t index = 0; index < 10; ++index) {
+        if (rangeKm < kBelow[index]) return index;
+    }
+    return 5;
+}
+
+namespace {
+double ValidDistanceIndex(double n) { return (n < 1.2 || n > 1.8) ? 1.468 : n; }
+}  // namespace
+
+double TravelTimeToKm(int32_t time, uint32_t groupIndex) {
+    const double n = ValidDistanceIndex(groupIndex * 0.00001);
+    return time * 2.99792458 / 100000.0 / n;
+}
+
+int32_t KmToTravelTime(double km, double n) {
+    n = ValidDistanceIndex(n);
+    return static_cast<int32_t>(km * n * 1000.0 * 10000.0 / 2.99792458 / 100.0 + 0.5);
+}
+
+double SpacingForRange(const GroupIndexTable& groupIndexTable, uint16_t rangeIndex, int wavelengthIndex) {
+    double n = static_cast<double>(1.468f);
+    if (wavelengthIndex >= 0 && wavelengthIndex < kWavelengthCount) {
+        const double entry = groupIndexTable[wavelengthIndex];
+        if (entry >= 1 && entry <= 2) n = entry;
+    }
+    const double period = rangeIndex < kRangeCount ? kSamplePeriodNs[rangeIndex] : 5.0;
+    return period * 14990.0 / (n * 100000.0);
+}
+
+double CurrentSpacing(TraceSet& set) {
+    const double spacing = set.sorLoaded ? set.Current().sampleSpacing
+                                         : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex,
+                                                           set.condition.wavelengthIndex);
+    set.condition.sampleSpacing = spacing;
+    return spacing;
+}
+
+double SampleToKm(const TraceSet& set, double sampleIndex) {
+    return sampleIndex * set.condition.sampleSpacing / 1000.0;
+}
+
+void UpdateFiberLengthsFromSlot0(TraceSet& set) {
+    const TraceRecord& first = set.slots[0];
+    auto bounded = [](double km) { return (km < 0 || km > 40) ? 0.0 : km; };
+    set.launchFiberKm = bounded(TravelTimeToKm(first.fiber.launchFiberTime, first.groupIndex));
+    set.receiveFiberKm = bounded(TravelTimeToKm(first.fiber.receiveFiberTime, first.groupIndex));
+}
+
+double KmToUnit(double km, LengthUnit unit) {
+    switch (unit) {
+    case LengthUnit::kft:
+        return km * kKftPerKm;
+    case LengthUnit::mi:
+        return km / kKmPerMile;
+    case LengthUnit::km:
+        break;
+    }
+    return km;
+}
+
+double UnitToKm(double value, LengthUnit unit) {
+    switch (unit) {
+    case LengthUnit::kft:
+        return value / kKftPerKm;
+    case LengthUnit::mi:
+        return value * kKmPerMile;
+    case LengthUnit::km:
+        break;
+    }
+    return value;
+}
+
+std::string_view UnitName(LengthUnit unit) {
+    switch (unit) {
+    case LengthUnit::kft:
+        return "kft";
+    case LengthUnit::mi:
+        return "mi";
+    case LengthUnit::km:
+        break;
+    }
+    return "km";
+}
+
+uint16_t AveragingTimeOf(const TestCondition& condition) {
+    switch (condition.testMode) {
+    case 0:
+        return condition.autoTestTime;
+    case 1:
+        return 1;
+    default:
+        return condition.averageTestTime;
+    }
+}
+
+}  // namespace lumetra

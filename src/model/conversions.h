@@ -1,0 +1,44 @@
+// Unit conversions every part of the program applies the same way.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/traceset.h"
+
+namespace lumetra {
+
+// Wavelength in 0.1 nm (a wavelength in nm is multiplied by 10 first) -> index 0..11.
+uint16_t WavelengthIndexOf(uint32_t wavelengthTenthNm);
+
+// Range in km -> range index 0..9 (300 km and above gives 5).
+uint16_t RangeIndexOf(double rangeKm);
+
+// One-way travel time in 100 ps and group index x 100,000 -> km.
+double TravelTimeToKm(int32_t time, uint32_t groupIndex);
+
+// km and group index n -> one-way travel time in 100 ps, rounded.
+int32_t KmToTravelTime(double km, double n);
+
+// Metres per sample from the range index and the group index of the wavelength.
+double SpacingForRange(const GroupIndexTable& groupIndexTable, uint16_t rangeIndex, int wavelengthIndex);
+
+// The spacing of the current trace: stored in the slot for SR-4731 sets, derived from the range
+// otherwise. Refreshes set.condition.sampleSpacing and returns it.
+double CurrentSpacing(TraceSet& set);
+
+// Sample index -> km with the current spacing held in the test condition.
+double SampleToKm(const TraceSet& set, double sampleIndex);
+
+// After a load: launch and receive fiber lengths from slot 0; below 0 or above 40 km gives 0.
+void UpdateFiberLengthsFromSlot0(TraceSet& set);
+
+// Display conversion of a distance and the unit's name ("km", "kft", "mi").
+double KmToUnit(double km, LengthUnit unit);
+double UnitToKm(double value, LengthUnit unit);
+std::string_view UnitName(LengthUnit unit);
+
+// The averaging time shown and written for the test mode (1 for a real-time test).
+uint16_t AveragingTimeOf(const TestCondition& condition);
+
+}  // namespace lumetra

@@ -1,0 +1,108 @@
+#include "text/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace lumetra {
+
+namespace {
+
+std::string gCodePage = "WINDOWS-1252";
+bool gCodePageChosen = false;
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+struct IconvCloser {
+    void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+IconvHandle OpenConverter(const std::string& to, const std::string& from) {
+    iconv_t handle = iconv_open(to.c_str(), from.c_str());
+    if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    return IconvHandle(handle);
+}
+
+// Converts as much of [in, in+inLeft) as possible; returns errno of the stop or 0.
+int ConvertSome(void* handle, const char*& in, size_t& inLeft, std::string& out) {
+    char buffer[256];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        char* inPtr = const_cast<char*>(in);
+        const size_t result = iconv(static_cast<iconv_t>(handle), &inPtr, &inLeft, &outPtr, &outLeft);
+        in = inPtr;
+        out.append(buffer, static_cast<size_t>(outPtr - buffer));
+        if (result == static_cast<size_t>(-1) && errno != E2BIG) return errno;
+    }
+    return 0;
+}
+
+size_t Utf8SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+}  // namespace
+
+std::string DefaultCodePageFor(UiLanguage language) {
+    if (language == kLanguageSimplifiedChinese) return "GBK";
+    if (language == kLanguageTraditionalChinese) return "BIG5";
+    return "WINDOWS-1252";
+}
+
+const std::string& CurrentCodePage() {
+    if (!gCodePageChosen) gCodePage = DefaultCodePageFor(CurrentLanguage());
+    return gCodePage;
+}
+
+bool SetCodePage(const std::string& name) {
+    if (!OpenConverter("UTF-8", name)) return false;
+    gCodePage = name;
+    gCodePageChosen = true;
+    return true;
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+    std::string out;
+    const IconvHandle handle = OpenConverter("UTF-8", CurrentCodePage());
+    const char* in = bytes.data();
+    size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        if (ConvertSome(handle.get(), in, inLeft, out) == 0) break;
+        // An undecodable or truncated sequence: replace one byte and go on.
+        out += kReplacementUtf8;
+        ++in;
+        --inLeft;
+        iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
+std::string EncodeFileText(std::string_view utf8, size_t maxBytes) {
+    std::string out;
+    const IconvHandle handle = OpenConverter(CurrentCodePage(), "UTF-8");
+    size_t position = 0;
+    while (position < utf8.size()) {
+        size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[position]));
+        if (position + length > utf8.size()) length = utf8.size() - position;
+        const char* in = utf8.data() + position;
+        size_t inLeft = length;
+        std::string encoded;
+        if (ConvertSome(handle.get(), in, inLeft, encoded) != 0 || inLeft != 0) {
+            encoded = "?";
+            iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
+        }
+        if (out.size() + encoded.size() > maxBytes) break;
+        out += encoded;
+        position += length;
+    }
+    return out;
+}
+
+}  // namespace lumetra

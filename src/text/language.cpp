@@ -1,0 +1,35 @@
+#include "text/language.h"
+
+#include <charconv>
+
+namespace lumetra {
+
+namespace {
+UiLanguage gLanguage = kLanguageEnglish;
+}  // namespace
+
+UiLanguage CurrentLanguage() { return gLanguage; }
+
+void SetLanguage(UiLanguage language) { gLanguage = language; }
+
+std::optional<std::string_view> SelectText(const TriText& text, UiLanguage language) {
+    if (language == kLanguageSimplifiedChinese) return text.zhCN;
+    if (language == kLanguageNone) return std::nullopt;
+    if (language == kLanguageTraditionalChinese) return text.zhTW;
+    return text.en;
+}
+
+std::string_view TextOrEmpty(const TriText& text) { return SelectText(text).value_or(std::string_view{}); }
+
+std::optional<UiLanguage> ParseLanguage(std::string_view name) {
+    if (name == "en") return kLanguageEnglish;
+    if (name == "zh-CN") return kLanguageSimplifiedChinese;
+    if (name == "zh-TW") return kLanguageTraditionalChinese;
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+    if (name.empty() || error != std::errc{} || end != name.data() + name.size() || value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<UiLanguage>(value);
+}
+
+}  // namespace lumetra

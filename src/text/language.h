@@ -1,0 +1,42 @@
+// The user-interface language code, fixed for a run, and the text selection rule.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace lumetra {
+
+// 0 Simplified Chinese, 3 Traditional Chinese, 2 none (texts chosen by language are not set),
+// 1 and any other value English.
+using UiLanguage = uint16_t;
+
+inline constexpr UiLanguage kLanguageSimplifiedChinese = 0;
+inline constexpr UiLanguage kLanguageEnglish = 1;
+inline constexpr UiLanguage kLanguageNone = 2;
+inline constexpr UiLanguage kLanguageTraditionalChinese = 3;
+
+UiLanguage CurrentLanguage();
+// Called once at start-up, before any text is looked up.
+void SetLanguage(UiLanguage language);
+
+// One user-visible text in its three languages (UTF-8).
+struct TriText {
+    std::string_view en;
+    std::string_view zhCN;
+    std::string_view zhTW;
+};
+
+// The text of the given language; empty optional for language 2, whose step is skipped.
+std::optional<std::string_view> SelectText(const TriText& text, UiLanguage language);
+inline std::optional<std::string_view> SelectText(const TriText& text) {
+    return SelectText(text, CurrentLanguage());
+}
+
+// The selected text, or an empty string for language 2 (for places that always need a string).
+std::string_view TextOrEmpty(const TriText& text);
+
+// Parses "en", "zh-CN", "zh-TW" or a decimal code; empty optional when the name is unknown.
+std::optional<UiLanguage> ParseLanguage(std::string_view name);
+
+}  // namespace lumetra
