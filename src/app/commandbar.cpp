@@ -1,0 +1,79 @@
+#include "app/commandbar.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "app/lumetralayout.h"
+#include "text/mainwindowtexts.h"
+
+namespace lumetra {
+
+namespace {
+QString Text(const TriText& text) {
+    return QString::fromUtf8(texts::CaptionText(text));
+}
+}  // namespace
+
+CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls,
+                         std::function<void(Command)> run)
+    : QObject(window), menuBar_(new QMenuBar(window)) {
+    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    auto addAction = [&](Command command, auto* container) {
+        QAction* action = container->addAction(QString());
+        action->setObjectName(QStringLiteral("menu%1").arg(InfoOf(command).menuId));
+        connect(action, &QAction::triggered, this, [run, command] { run(command); });
+        actions_[command] = action;
+    };
+    for (const MenuPopup& popup : MenuPopups()) {
+        QMenu* menu = menuBar_->addMenu(QString());
+        popups_.emplace_back(menu, popup.caption);
+        for (const Command command : popup.items) addAction(command, menu);
+    }
+    for (const Command command : PlainMenuItems()) addAction(command, menuBar_);
+
+    auto* strip = new QFrame(client);
+    strip->setObjectName(QStringLiteral("toolbarStrip"));
+    strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    controls[ids::kToolbarStrip] = strip;
+    for (const Command command : ToolbarCommands()) {
+        const CommandInfo& info = InfoOf(command);
+        auto* button = new QToolButton(client);
+        button->setObjectName(QStringLiteral("button%1").arg(info.toolbarId));
+        button->setIcon(QIcon(QString::fromUtf8(info.icon.data(), static_cast<qsizetype>(info.icon.size()))));
+        button->setIconSize(QSize(24, 24));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, [run, command] { run(command); });
+        controls[info.toolbarId] = button;
+        buttons_[command] = button;
+    }
+}
+
+void CCommandBar::SetTexts() {
+    for (const auto& [menu, caption] : popups_) menu->setTitle(Text(*caption));
+    for (const auto& [command, action] : actions_) action->setText(Text(*InfoOf(command).caption));
+    for (const auto& [command, button] : buttons_) {
+        if (const auto tip = SelectText(*InfoOf(command).tooltip)) button->setToolTip(QString::fromUtf8(*tip));
+    }
+}
+
+void CCommandBar::SetEnabled(bool tracesLoaded) {
+    auto enabled = [tracesLoaded](Command command) {
+        const CommandInfo& info = InfoOf(command);
+        return info.available && (tracesLoaded || !info.needsTraces);
+    };
+    for (const auto& [command, action] : actions_) action->setEnabled(enabled(command));
+    for (const auto& [command, button] : buttons_) button->setEnabled(enabled(command));
+}
+
+bool CCommandBar::IsEnabled(Command command) const {
+    const auto action = actions_.find(command);
+    if (action != actions_.end()) return action->second->isEnabled();
+    const auto button = buttons_.find(command);
+    return button != buttons_.end() && button->second->isEnabled();
+}
+
+}  // namespace lumetra

@@ -1,0 +1,78 @@
+#include "app/commandline.h"
+
+#include <charconv>
+
+namespace lumetra {
+
+const char* const kDesktopUsage =
+    "Usage: lumetra [--language en|zh-CN|zh-TW|CODE] [--codepage NAME] [--analyse]\n"
+    "               [--screenshot OUT.png [--size WxH]] [FILE.sor...]\n\n"
+    "  FILE...          the first file is opened, every file is added to the file list\n"
+    "  --analyse        run the event analysis after opening\n"
+    "  --screenshot F   write a picture of the window to the PNG file F and exit\n"
+    "  --size WxH       window size in pixels (default 940x650)\n"
+    "  --language L     language of the window (default en, or LUMETRA_LANGUAGE)\n"
+    "  --codepage C     code page of texts inside files (default by language, or LUMETRA_CODEPAGE)\n";
+
+namespace {
+
+std::optional<int> ParsePositive(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value <= 0 || value > 20000)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QSize> ParseSize(std::string_view text) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = ParsePositive(text.substr(0, x));
+    const auto height = ParsePositive(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return QSize(*width, *height);
+}
+
+// "--name value" or "--name=value"; nullopt when arg is not the option.
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& index, const std::string& name,
+                                       std::string& error) {
+    const std::string& arg = args[index];
+    if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
+    if (arg != name) return std::nullopt;
+    if (index + 1 >= args.size()) {
+        error = name + " needs a value";
+        return std::string();
+    }
+    return args[++index];
+}
+
+}  // namespace
+
+DesktopArguments ParseDesktopArguments(const std::vector<std::string>& args) {
+    DesktopArguments result;
+    DesktopOptions& options = result.options;
+    bool optionsEnded = false;
+    for (size_t index = 0; index < args.size() && result.error.empty(); ++index) {
+        const std::string& arg = args[index];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            options.files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--analyse" || arg == "--analyze") {
+            options.analyse = true;
+        } else if (const auto path = OptionValue(args, index, "--screenshot", result.error)) {
+            options.screenshot = *path;
+            if (result.error.empty() && path->empty()) result.error = "--screenshot needs a file name";
+        } else if (const auto size = OptionValue(args, index, "--size", result.error)) {
+            options.size = ParseSize(*size);
+            if (result.error.empty() && !options.size) result.error = "--size wants WIDTHxHEIGHT, e.g. 1200x800";
+        } else {
+            result.error = "unknown option \"" + arg + "\"";
+        }
+    }
+    return result;
+}
+
+}  // namespace lumetra

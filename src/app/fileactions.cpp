@@ -1,0 +1,101 @@
+// The file side of the main window: open and save dialogs, dropped files and the file list.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+
+#include "app/filelistmodel.h"
+#include "app/lumetradlg.h"
+
+namespace lumetra {
+
+namespace {
+
+const FileFilter kOpenFilter{QStringLiteral("SOR File (*.sor *.SOR *.Sor)"), QStringLiteral("sor")};
+const FileFilter kAddFilter{QStringLiteral("SOR File (*.SOR *.sor *.Sor)"), QStringLiteral("SOR")};
+const FileFilter kSaveFilter{QStringLiteral("SOR File (*.sor)"), QStringLiteral("sor")};
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Dropped items count as trace files only with one of these three endings.
+bool IsDroppedTraceFile(const std::string& path) {
+    static constexpr std::string_view kEndings[] = {".SOR", ".sor", ".Sor"};
+    return std::any_of(std::begin(kEndings), std::end(kEndings),
+                       [&path](std::string_view ending) { return path.ends_with(ending); });
+}
+
+}  // namespace
+
+void CLumetraDlg::OpenFileCommand() {
+    const QString path = prompts_->ChooseOpenFile(this, kOpenFilter);
+    if (path.isEmpty()) return;
+    OpenTraceFile(LocalPath(path));
+}
+
+void CLumetraDlg::OpenTraceFile(const std::string& path) {
+    LoadTraceFile(path);
+    fileModel_->AddToFileList(path);
+    fileModel_->RefreshFileList();
+    update();
+}
+
+void CLumetraDlg::DropFiles(const std::vector<std::string>& paths) {
+    bool loaded = false;
+    for (const std::string& path : paths) {
+        if (QFileInfo(QFile::decodeName(path.c_str())).isDir() || !IsDroppedTraceFile(path)) continue;
+        if (!loaded) {
+            LoadTraceFile(path);
+            loaded = true;
+        }
+        fileModel_->AddToFileList(path);
+    }
+    fileModel_->RefreshFileList();
+}
+
+void CLumetraDlg::AddToFileList(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) fileModel_->AddToFileList(path);
+    fileModel_->RefreshFileList();
+}
+
+void CLumetraDlg::AddFilesCommand() {
+    std::vector<std::string> paths;
+    for (const QString& path : prompts_->ChooseOpenFiles(this, kAddFilter)) paths.push_back(LocalPath(path));
+    AddToFileList(paths);
+}
+
+void CLumetraDlg::ClearFileList() {
+    fileModel_->Clear();
+}
+
+void CLumetraDlg::ClickFileListRow(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= fileModel_->Count()) return;
+    LoadTraceFile(fileModel_->PathAt(static_cast<size_t>(row)));
+}
+
+void CLumetraDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CLumetraDlg::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) paths.push_back(LocalPath(url.toLocalFile()));
+    }
+    DropFiles(paths);
+    event->acceptProposedAction();
+}
+
+}  // namespace lumetra
+
+// TEMPORARY until the core loader and writer land.
+namespace lumetra {
+bool CLumetraDlg::LoadTraceFile(const std::string&) {
+    return false;
+}
+void CLumetraDlg::SaveFileCommand() {}
+}  // namespace lumetra

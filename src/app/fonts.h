@@ -1,0 +1,25 @@
+// Font families of the program mapped onto installed fonts, and the control font of the main
+// window.
+#pragma once
+
+#include <QFont>
+
+#include "text/language.h"
+
+namespace lumetra {
+
+// Maps "Arial", "宋体" and "黑体" (and their Latin names) onto installed fonts with the glyphs of
+// all three languages. Called once at start-up, before the first window.
+void InstallFontSubstitutions();
+
+// The face a classic weight selects when a family has only a regular and a bold face: below 600
+// the regular face, from 600 on the bold one.
+QFont::Weight FaceWeight(int weight);
+
+// "宋体" with a 12-pixel cell and weight 450 in the Chinese languages, otherwise "Arial" with a
+// 16-pixel cell and weight 550.
+QFont ControlFont(UiLanguage language);
+
+bool IsChineseLanguage(UiLanguage language);
+
+}  // namespace lumetra

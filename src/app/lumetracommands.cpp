@@ -1,0 +1,93 @@
+// The command dispatch of the main window: enable rule, keys and the commands that live in the
+// window itself (Change Curve, the text-file import, About).
+#include <QFile>
+#include <QKeyEvent>
+
+#include "app/aboutdlg.h"
+#include "app/commandbar.h"
+#include "app/lumetradlg.h"
+#include "app/textimport.h"
+#include "model/conversions.h"
+#include "model/tables.h"
+#include "text/mainwindowtexts.h"
+
+namespace lumetra {
+
+namespace {
+
+const FileFilter kTextFilter{QStringLiteral("TXT File (*.txt *.TXT)"), QStringLiteral("txt")};
+
+// Makes the next loaded slot current and takes over its wavelength and fiber lengths.
+void MakeNextSlotCurrent(TraceSet& set) {
+    set.currentSlot = set.currentSlot + 1 >= set.traceCount ? 0 : set.currentSlot + 1;
+    const TraceRecord& slot = set.Current();
+    set.condition.wavelengthIndex = static_cast<uint16_t>(slot.wavelengthIndex);
+    const int index = slot.wavelengthIndex >= 0 && slot.wavelengthIndex < kWavelengthCount ? slot.wavelengthIndex : 6;
+    const auto groupIndex = static_cast<uint32_t>(set.groupIndexTable[index] * 100000.0);
+    auto bounded = [](double km) { return (km < 0 || km > 40) ? 0.0 : km; };
+    set.launchFiberKm = bounded(TravelTimeToKm(slot.fiber.launchFiberTime, groupIndex));
+    set.receiveFiberKm = bounded(TravelTimeToKm(slot.fiber.receiveFiberTime, groupIndex));
+    CurrentSpacing(set);
+}
+
+}  // namespace
+
+bool CLumetraDlg::IsCommandEnabled(Command command) const {
+    return commandBar_->IsEnabled(command);
+}
+
+void CLumetraDlg::RunCommand(Command command) {
+    if (!IsCommandEnabled(command)) return;
+    switch (command) {
+    case Command::OpenFile:
+        OpenFileCommand();
+        break;
+    case Command::SaveFile:
+        SaveFileCommand();
+        break;
+    case Command::ImportText:
+        ImportTextCommand();
+        break;
+    case Command::ChangeCurve:
+        ChangeCurve();
+        break;
+    case Command::About:
+        ShowAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CLumetraDlg::HandleKey(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) return true;
+    if (!tracesLoaded_) return false;
+    const CommandInfo* info = CommandForKey(key);
+    if (info == nullptr) return false;
+    RunCommand(info->command);
+    return true;
+}
+
+void CLumetraDlg::ChangeCurve() {
+    if (traces_->traceCount < 2) return;
+    MakeNextSlotCurrent(*traces_);
+    RefreshSidePanel();
+    selectedEventRow_ = 0;
+}
+
+void CLumetraDlg::ImportTextCommand() {
+    const QString path = prompts_->ChooseOpenFile(this, kTextFilter);
+    if (path.isEmpty()) return;
+    if (!ImportTextSamples(QFile::encodeName(path).toStdString(), *traces_)) {
+        ShowMessage(std::string(texts::kReadFileError));
+        return;
+    }
+    update();
+}
+
+void CLumetraDlg::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+}  // namespace lumetra

@@ -1,0 +1,175 @@
+#include "app/lumetradlg.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/commandbar.h"
+#include "app/eventtablemodel.h"
+#include "app/filelistmodel.h"
+#include "app/fonts.h"
+#include "app/lumetralayout.h"
+#include "app/sidepanel.h"
+#include "model/conversions.h"
+#include "text/mainwindowtexts.h"
+
+// Resources of a static library are registered explicitly, outside any namespace.
+static void InitLumetraResources() {
+    Q_INIT_RESOURCE(lumetra);
+}
+
+namespace lumetra {
+
+namespace {
+
+constexpr QSize kInitialSize(940, 650);
+constexpr int kFileListNumberWidth = 60;
+constexpr int kFileListNameWidth = 270;
+
+QTableView* CreateReportList(QWidget* parent, QAbstractItemModel* model, const QString& name) {
+    auto* list = new QTableView(parent);
+    list->setObjectName(name);
+    list->setModel(model);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setShowGrid(true);
+    list->setWordWrap(false);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->horizontalHeader()->setSectionsMovable(true);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return list;
+}
+
+}  // namespace
+
+CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
+    : QWidget(parent), prompts_(std::move(prompts)) {
+    InitLumetraResources();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
+    setAcceptDrops(true);
+
+    resize(kInitialSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    setFont(ControlFont(CurrentLanguage()));
+    CreateControls();
+    commandBar_->MenuBar()->setFont(QApplication::font());
+
+    if (const auto caption = SelectText(texts::kWindowCaption)) setWindowTitle(QString::fromUtf8(*caption));
+    SetTexts();
+
+    traces_->condition.sampleSpacing =
+        SpacingForRange(traces_->groupIndexTable, traces_->condition.rangeIndex, traces_->condition.wavelengthIndex);
+    RefreshSidePanel();
+    commandBar_->SetEnabled(tracesLoaded_);
+    ApplyLayout();
+    qApp->installEventFilter(this);
+}
+
+CLumetraDlg::~CLumetraDlg() = default;
+
+void CLumetraDlg::CreateControls() {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->installEventFilter(this);
+    commandBar_ = new CCommandBar(this, client_, controls_, [this](Command command) { RunCommand(command); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(commandBar_->MenuBar());
+    layout->addWidget(client_);
+
+    sidePanel_ = std::make_unique<CSidePanel>(client_, controls_);
+
+    eventModel_ = new CEventTableModel(this);
+    eventTable_ = CreateReportList(client_, eventModel_, QStringLiteral("eventTable"));
+    controls_[ids::kEventTable] = eventTable_;
+
+    fileModel_ = new CFileListModel(this);
+    fileList_ = CreateReportList(client_, fileModel_, QStringLiteral("fileList"));
+    controls_[ids::kFileList] = fileList_;
+    connect(fileList_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickFileListRow(index.row()); });
+
+    auto* fileListLabel = new QLabel(client_);
+    fileListLabel->setObjectName(QStringLiteral("label%1").arg(ids::kFileListLabel));
+    controls_[ids::kFileListLabel] = fileListLabel;
+    auto* addButton = new QPushButton(client_);
+    addButton->setObjectName(QStringLiteral("button%1").arg(ids::kAddButton));
+    connect(addButton, &QPushButton::clicked, this, &CLumetraDlg::AddFilesCommand);
+    controls_[ids::kAddButton] = addButton;
+    auto* clearButton = new QPushButton(client_);
+    clearButton->setObjectName(QStringLiteral("button%1").arg(ids::kClearButton));
+    connect(clearButton, &QPushButton::clicked, this, &CLumetraDlg::ClearFileList);
+    controls_[ids::kClearButton] = clearButton;
+    for (QPushButton* button : {addButton, clearButton}) button->setAutoDefault(false);
+}
+
+void CLumetraDlg::SetTexts() {
+    const auto caption = [](const TriText& text) { return QString::fromUtf8(texts::CaptionText(text)); };
+    sidePanel_->SetCaptions();
+    static_cast<QLabel*>(controls_[ids::kFileListLabel])->setText(caption(texts::kFileListLabel));
+    static_cast<QPushButton*>(controls_[ids::kAddButton])->setText(caption(texts::kAddButton));
+    static_cast<QPushButton*>(controls_[ids::kClearButton])->setText(caption(texts::kClearButton));
+
+    const bool columnsShown = CurrentLanguage() != kLanguageNone;
+    fileModel_->SetColumnsShown(columnsShown);
+    fileList_->horizontalHeader()->resizeSection(0, kFileListNumberWidth);
+    fileList_->horizontalHeader()->resizeSection(1, kFileListNameWidth);
+    eventModel_->SetHeaders(traces_->condition.lengthUnit, columnsShown);
+    commandBar_->SetTexts();
+}
+
+QSize CLumetraDlg::ClientSize() const {
+    return client_->size();
+}
+
+void CLumetraDlg::ApplyLayout() {
+    const MainWindowLayout layout = ComputeLayout(client_->size(), IsChineseLanguage(CurrentLanguage()));
+    for (const auto& [id, rect] : layout.controls) controls_.at(id)->setGeometry(rect);
+    for (const int id : {ids::kFileListLabel, ids::kAddButton, ids::kClearButton, ids::kFileList}) {
+        controls_.at(id)->setVisible(layout.fileListShown);
+    }
+    QHeaderView* header = eventTable_->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        header->resizeSection(column, layout.eventColumnWidths[column]);
+    }
+    for (QTableView* list : {eventTable_, fileList_}) {
+        list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    }
+    update();
+}
+
+bool CLumetraDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        ApplyLayout();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    return HandleKey(key->key());
+}
+
+void CLumetraDlg::RefreshSidePanel() {
+    sidePanel_->Show(FormatSidePanel(*traces_));
+}
+
+void CLumetraDlg::ShowMessage(const std::string& text) {
+    prompts_->ShowMessage(this, QString::fromStdString(text));
+}
+
+}  // namespace lumetra

@@ -1,0 +1,89 @@
+// The main window: trace view, toolbar, side panel, event table and file list. It owns the trace
+// set and turns menu commands, buttons, keys, clicks and dropped files into calls of the core.
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/commandtable.h"
+#include "app/prompts.h"
+#include "model/traceset.h"
+
+class QTableView;
+
+namespace lumetra {
+
+class CCommandBar;
+class CEventTableModel;
+class CFileListModel;
+class CSidePanel;
+
+class CLumetraDlg : public QWidget {
+    Q_OBJECT
+public:
+    explicit CLumetraDlg(std::unique_ptr<WindowPrompts> prompts = std::make_unique<DialogPrompts>(),
+                         QWidget* parent = nullptr);
+    ~CLumetraDlg() override;
+
+    const TraceSet& Traces() const { return *traces_; }
+    bool TracesLoaded() const { return tracesLoaded_; }
+    // The area below the menu bar that the layout places the controls in.
+    QSize ClientSize() const;
+
+    // Runs a command as its menu item, button or key does; nothing when it is disabled.
+    void RunCommand(Command command);
+    bool IsCommandEnabled(Command command) const;
+
+    // Loads the file as the open command does and adds it to the file list.
+    void OpenTraceFile(const std::string& path);
+    // Loads the first trace file of paths and adds every trace file to the file list; folders and
+    // other files are passed over.
+    void DropFiles(const std::vector<std::string>& paths);
+    // Adds paths to the file list without loading.
+    void AddToFileList(const std::vector<std::string>& paths);
+
+    // Replaces the trace set from the file's wavelength group; true on success. Failures are
+    // reported by message boxes.
+    bool LoadTraceFile(const std::string& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetTexts();
+    void ApplyLayout();
+    bool HandleKey(int key);
+    void ShowMessage(const std::string& text);
+    void RefreshSidePanel();
+
+    // Commands.
+    void OpenFileCommand();
+    void SaveFileCommand();
+    void AddFilesCommand();
+    void ClearFileList();
+    void ClickFileListRow(int row);
+    void ChangeCurve();
+    void ImportTextCommand();
+    void ShowAbout();
+
+    std::unique_ptr<WindowPrompts> prompts_;
+    std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
+    bool tracesLoaded_ = false;
+    int selectedEventRow_ = 0;
+
+    QWidget* client_ = nullptr;
+    std::map<int, QWidget*> controls_;  // every placed control by id
+    CCommandBar* commandBar_ = nullptr;
+    std::unique_ptr<CSidePanel> sidePanel_;
+    CEventTableModel* eventModel_ = nullptr;
+    QTableView* eventTable_ = nullptr;
+    CFileListModel* fileModel_ = nullptr;
+    QTableView* fileList_ = nullptr;
+};
+
+}  // namespace lumetra

@@ -1,0 +1,36 @@
+// Placement of the main window's controls for a client area size.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <array>
+#include <map>
+
+namespace lumetra {
+
+// Control ids of the main window, as the layout and the texts address them.
+namespace ids {
+inline constexpr int kToolbarStrip = 1002;
+inline constexpr int kTestConditionGroup = 1013;
+inline constexpr int kFiberGroup = 1044;
+inline constexpr int kFileGroup = 1030;
+inline constexpr int kEventTable = 1035;
+inline constexpr int kFileListLabel = 1053;
+inline constexpr int kFileList = 1064;
+inline constexpr int kAddButton = 1080;
+inline constexpr int kClearButton = 1081;
+}  // namespace ids
+
+inline constexpr int kEventColumnCount = 7;
+
+struct MainWindowLayout {
+    std::map<int, QRect> controls;  // every placed control by id, the file list block only when shown
+    bool fileListShown = false;
+    QRect plot;  // where the trace view sits in the client area
+    std::array<int, kEventColumnCount> eventColumnWidths{};
+};
+
+// chinese: the column grid of the two Chinese languages.
+MainWindowLayout ComputeLayout(QSize client, bool chinese);
+
+}  // namespace lumetra

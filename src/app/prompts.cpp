@@ -1,0 +1,48 @@
+#include "app/prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+
+namespace lumetra {
+
+namespace {
+
+QStringList RunFileDialog(QWidget* parent, const FileFilter& filter, QFileDialog::AcceptMode mode,
+                          QFileDialog::FileMode fileMode) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(fileMode);
+    dialog.setNameFilter(filter.filter);
+    dialog.setDefaultSuffix(filter.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
+}
+
+}  // namespace
+
+QString DialogPrompts::ChooseOpenFile(QWidget* parent, const FileFilter& filter) {
+    const QStringList files = RunFileDialog(parent, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.front();
+}
+
+QStringList DialogPrompts::ChooseOpenFiles(QWidget* parent, const FileFilter& filter) {
+    return RunFileDialog(parent, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+}
+
+QString DialogPrompts::ChooseSaveFile(QWidget* parent, const FileFilter& filter) {
+    const QStringList files = RunFileDialog(parent, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    return files.isEmpty() ? QString() : files.front();
+}
+
+void DialogPrompts::ShowMessage(QWidget* parent, const QString& text) {
+    const QString title = parent != nullptr ? parent->window()->windowTitle() : QString();
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+void ConsolePrompts::ShowMessage(QWidget*, const QString& text) {
+    std::fprintf(stderr, "lumetra: %s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace lumetra

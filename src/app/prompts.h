@@ -1,0 +1,46 @@
+// The file dialogs and message boxes of the main window, behind one interface so that a run
+// without a screen (screenshots, tests) can answer them without a modal loop.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace lumetra {
+
+struct FileFilter {
+    QString filter;         // name filter of the dialog, e.g. "SOR File (*.sor)"
+    QString defaultSuffix;  // appended to a typed name without one
+};
+
+class WindowPrompts {
+public:
+    virtual ~WindowPrompts() = default;
+    // The chosen path, or an empty string when the user cancels.
+    virtual QString ChooseOpenFile(QWidget* parent, const FileFilter& filter) = 0;
+    virtual QStringList ChooseOpenFiles(QWidget* parent, const FileFilter& filter) = 0;
+    virtual QString ChooseSaveFile(QWidget* parent, const FileFilter& filter) = 0;
+    // A message box with an OK button.
+    virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+};
+
+// The platform's file dialogs and message boxes.
+class DialogPrompts : public WindowPrompts {
+public:
+    QString ChooseOpenFile(QWidget* parent, const FileFilter& filter) override;
+    QStringList ChooseOpenFiles(QWidget* parent, const FileFilter& filter) override;
+    QString ChooseSaveFile(QWidget* parent, const FileFilter& filter) override;
+    void ShowMessage(QWidget* parent, const QString& text) override;
+};
+
+// For runs without a user: every dialog is cancelled and messages go to standard error.
+class ConsolePrompts : public WindowPrompts {
+public:
+    QString ChooseOpenFile(QWidget*, const FileFilter&) override { return {}; }
+    QStringList ChooseOpenFiles(QWidget*, const FileFilter&) override { return {}; }
+    QString ChooseSaveFile(QWidget*, const FileFilter&) override { return {}; }
+    void ShowMessage(QWidget* parent, const QString& text) override;
+};
+
+}  // namespace lumetra
