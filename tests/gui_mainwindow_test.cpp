@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include "app/lumetradlg.h"
+#include "gui_support.h"
+#include "text/language.h"
+
+namespace lumetra {
+namespace {
+
+using test::PromptScript;
+using test::ScriptedPrompts;
+using test::TempDir;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { Open(kLanguageEnglish); }
+    void TearDown() override { SetLanguage(kLanguageEnglish); }
+
+    void Open(UiLanguage language) {
+        SetLanguage(language);
+        window_.reset();
+        window_ = std::make_unique<CLumetraDlg>(std::make_unique<ScriptedPrompts>(script_));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    template <typename T>
+    T* Find(const QString& name) const {
+        T* widget = window_->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QAction* MenuItem(int id) const { return Find<QAction>(QStringLiteral("menu%1").arg(id)); }
+
+    void ResizeClient(QSize client) {
+        window_->resize(client + (window_->size() - window_->ClientSize()));
+        QApplication::processEvents();
+        ASSERT_EQ(window_->ClientSize(), client);
+    }
+
+    void Drop(const std::vector<std::string>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data.setUrls(urls);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &drop);
+    }
+
+    std::vector<std::string> FileListNames() const {
+        std::vector<std::string> names;
+        const QAbstractItemModel* model = Find<QTableView>("fileList")->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            names.push_back(model->index(row, 1).data().toString().toStdString());
+        }
+        return names;
+    }
+
+    std::shared_ptr<PromptScript> script_ = std::make_shared<PromptScript>();
+    std::unique_ptr<CLumetraDlg> window_;
+    TempDir dir_;
+};
+
+TEST_F(MainWindowTest, StartsAt940By650WithTheCaptionOfTheLanguage) {
+    EXPECT_EQ(window_->size(), QSize(940, 650));
+    EXPECT_EQ(window_->windowTitle(), "Lumetra SoftWare");
+    EXPECT_FALSE(window_->TracesLoaded());
+    EXPECT_EQ(Find<QLabel>("value1015")->text(), "1550 nm");
+    EXPECT_EQ(Find<QLabel>("value1019")->text(), "4 km");
+    EXPECT_TRUE(Find<QLabel>("value1029")->isHidden());  // resolution mode row
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeNeverCloseTheWindow) {
+    auto* table = Find<QTableView>("eventTable");
+    table->setFocus();
+    for (QWidget* target : {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(table)}) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(target, key);
+            EXPECT_TRUE(window_->isVisible()) << key;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
+    struct Item {
+        int id;
+        const char* caption;
+        bool enabled;  // before any trace is loaded
+    };
+    const std::vector<std::pair<const char*, std::vector<Item>>> popups = {
+        {"File",
+         {{32781, "Open File", true},
+          {32782, "Save File", false},
+          {32810, "Preview", false},
+          {32812, "Print", false},
+          {32814, "BatPrint", false},
+          {32830, "SOR Format", false},
+          {32783, "Exit", true}}},
+        {"Wave Operator",
+         {{32785, "Horizon Zoom out", false},
+          {32784, "Horizon Zoom in", false},
+          {32787, "Vertical Zoom out", false},
+          {32786, "Vertical Zoom in", false},
+          {32793, "Move Up", false},
+          {32795, "Move Down", false},
+          {32788, "Change Wave", false}}},
+        {"Mark-Line Operator", {{32789, "Move Left", false}, {32790, "Move Right", false}}},
+        {"Event Analyse Operator",
+         {{32827, "Threshold", false},
+          {32819, "Analyse", false},
+          {32820, "Add Event Point", false},
+          {32821, "Delete Event Point", false},
+          {32822, "Change Event Point", false}}},
+    };
+    const QList<QAction*> bar = Find<QMenuBar>("menuBar")->actions();
+    ASSERT_EQ(bar.size(), 6);
+    for (size_t p = 0; p < popups.size(); ++p) {
+        EXPECT_EQ(bar[p]->text(), popups[p].first);
+        const QList<QAction*> items = bar[p]->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(popups[p].second.size()));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const Item& expected = popups[p].second[i];
+            EXPECT_EQ(items[i], MenuItem(expected.id));
+            EXPECT_EQ(items[i]->text(), expected.caption);
+            EXPECT_EQ(items[i]->isEnabled(), expected.enabled) << expected.caption;
+        }
+    }
+    EXPECT_EQ(bar[4]->text(), "Fiber Information");
+    EXPECT_FALSE(bar[4]->isEnabled());
+    EXPECT_EQ(bar[5]->text(), "About");
+    EXPECT_TRUE(bar[5]->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsWithTooltipsAndOnlyOpenEnabledAtStart) {
+    const std::vector<std::pair<int, const char*>> buttons = {{1001, "Open File"},
+                                                              {1003, "Save File"},
+                                                              {1004, "Horizon Zoom out"},
+                                                              {1005, "Horizon Zoom in"},
+                                                              {1006, "Vertical Zoom out"},
+                                                              {1007, "Vertical Zoom in"},
+                                                              {1008, "Move Left"},
+                                                              {1009, "Move Right"},
+                                                              {1010, "Move Up"},
+                                                              {1011, "Move Down"},
+                                                              {1012, "Init"},
+                                                              {1038, "Change Curve"},
+                                                              {1039, "Change AB"},
+                                                              {1040, "Analyse"},
+                                                              {1041, "Add Event Point"},
+                                                              {1042, "Delete Event Point"},
+                                                              {1043, "Change Event Point"}};
+    for (const auto& [id, tip] : buttons) {
+        auto* button = Find<QToolButton>(QStringLiteral("button%1").arg(id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), tip);
+        EXPECT_EQ(button->isEnabled(), id == 1001) << id;
+    }
+    EXPECT_EQ(Find<QToolButton>("button1003")->geometry(), QRect(40, 7, 32, 32));
+    EXPECT_EQ(Find<QToolButton>("button1043")->geometry(), QRect(527, 7, 30, 32));
+}
+
+TEST_F(MainWindowTest, FileListBlockShownFrom744PixelsOfClientHeight) {
+    const QStringList block = {"fileList", "label1053", "button1080", "button1081"};
+    ResizeClient(QSize(940, 744));
+    for (const QString& name : block) EXPECT_TRUE(Find<QWidget>(name)->isVisible()) << name.toStdString();
+    EXPECT_EQ(Find<QTableView>("fileList")->geometry(), QRect(940 - 364, 430 + 66, 354, 744 - 66 - 640));
+    ResizeClient(QSize(940, 743));
+    for (const QString& name : block) EXPECT_FALSE(Find<QWidget>(name)->isVisible()) << name.toStdString();
+    EXPECT_EQ(Find<QTableView>("eventTable")->geometry(), QRect(2, 743 - 200, 936, 198));
+}
+
+TEST_F(MainWindowTest, AddListsChosenFilesOnceAndClearEmptiesTheList) {
+    ResizeClient(QSize(1000, 800));
+    script_->multipleFiles = {QString::fromStdString(dir_.Path("a1310.SOR")),
+                              QString::fromStdString(dir_.Path("b.sor")),
+                              QString::fromStdString(dir_.Path("a1310.SOR"))};
+    QTest::mouseClick(Find<QPushButton>("button1080"), Qt::LeftButton);
+    EXPECT_EQ(FileListNames(), (std::vector<std::string>{"a1310.SOR", "b.sor"}));
+    const QAbstractItemModel* model = Find<QTableView>("fileList")->model();
+    EXPECT_EQ(model->index(1, 0).data().toString(), " 2 ");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "File");
+    EXPECT_FALSE(window_->TracesLoaded());
+
+    QTest::mouseClick(Find<QPushButton>("button1081"), Qt::LeftButton);
+    EXPECT_TRUE(FileListNames().empty());
+}
+
+TEST_F(MainWindowTest, DropPassesOverFoldersAndOtherEndings) {
+    const std::string folder = dir_.Path("folder.sor");
+    QDir().mkpath(QString::fromStdString(folder));
+    Drop({folder, dir_.Write("x.sOR", "x"), dir_.Write("notes.txt", "x")});
+    EXPECT_TRUE(FileListNames().empty());
+    EXPECT_TRUE(script_->messages.empty());
+    EXPECT_FALSE(window_->TracesLoaded());
+}
+
+TEST_F(MainWindowTest, TextImportStoresEveryOtherFieldIntoSlot0) {
+    script_->openFiles = {QString::fromStdString(dir_.Write("levels.txt", "x1.5,2.0,3.25,\r\n4,5.5,6,7y\r\n"))};
+    MenuItem(32783)->trigger();
+    const SampleArray& samples = window_->Traces().slots[0].samples;
+    EXPECT_EQ(std::vector<uint16_t>(samples.begin(), samples.begin() + 5),
+              (std::vector<uint16_t>{1500, 3250, 5500, 7000, 0}));
+    EXPECT_EQ(window_->Traces().traceCount, 0);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(script_->messages.empty());
+}
+
+TEST_F(MainWindowTest, TextImportOfAnUnreadableFileReportsAndChangesNothing) {
+    script_->openFiles = {QString::fromStdString(dir_.Path("missing.txt"))};
+    MenuItem(32783)->trigger();
+    EXPECT_EQ(script_->messages, std::vector<std::string>{"Read File Error!"});
+    EXPECT_EQ(window_->Traces().slots[0].samples[0], 0);
+
+    MenuItem(32783)->trigger();  // cancelled dialog
+    EXPECT_EQ(script_->messages.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ChineseCaptionsAndSimplifiedTooltipsInTraditionalChinese) {
+    Open(kLanguageTraditionalChinese);
+    EXPECT_EQ(window_->windowTitle(), "Lumetra軟體");
+    EXPECT_EQ(MenuItem(32785)->text(), "水準擴展");
+    EXPECT_EQ(Find<QToolButton>("button1004")->toolTip(), "水平放大");
+    EXPECT_EQ(Find<QLabel>("label1020")->text(), "平均次數：");
+    EXPECT_EQ(Find<QPushButton>("button1080")->text(), "添 加");
+    EXPECT_EQ(Find<QTableView>("eventTable")->model()->headerData(3, Qt::Horizontal).toString(), "平均衰減損耗(dB/km)");
+}
+
+TEST_F(MainWindowTest, LanguageTwoKeepsBuiltInCaptionsWithoutTooltipsOrColumns) {
+    Open(kLanguageNone);
+    EXPECT_EQ(window_->windowTitle(), "");
+    EXPECT_EQ(MenuItem(32781)->text(), "打开文件");
+    EXPECT_EQ(Find<QLabel>("label1014")->text(), "波长：");
+    EXPECT_EQ(Find<QToolButton>("button1001")->toolTip(), "");
+    EXPECT_EQ(Find<QTableView>("eventTable")->model()->columnCount(), 0);
+    EXPECT_EQ(Find<QTableView>("fileList")->model()->columnCount(), 0);
+}
+
+}  // namespace
+}  // namespace lumetra
