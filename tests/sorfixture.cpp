@@ -1,5 +1,6 @@
 #include "sorfixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -137,6 +138,60 @@ std::vector<uint16_t> RampPoints(size_t count, uint16_t step) {
     std::vector<uint16_t> points(count);
     for (size_t i = 0; i < count; ++i) points[i] = static_cast<uint16_t>(i * step);
     return points;
+}
+
+std::unique_ptr<TraceSet> FilledTraceSet(int count) {
+    auto set = std::make_unique<TraceSet>();
+    set->traceCount = static_cast<uint16_t>(count);
+    set->sorLoaded = true;
+    set->ownSupplier = true;
+    set->supplier = {"QUARLO", "OTDR-7", "SN1", "M", "MSN", "V3.12", ""};
+    set->condition.wavelengthIndex = 1;
+    set->condition.rangeIndex = 5;
+    set->condition.pulseWidthNs = 100;
+    set->condition.testMode = 0;
+    set->condition.autoTestTime = 15;
+    set->condition.abDisplayMode = 2;
+    set->condition.auxMode = 1;
+    set->thresholds = {0.05f, 55.0f, 4.0f};
+    set->markerA = 1200;
+    set->markerB = 9000;
+    std::mt19937 random(7);
+    for (int k = 0; k < count; ++k) {
+        TraceRecord& slot = set->slots[k];
+        slot.wavelengthIndex = static_cast<int16_t>(1 + 5 * k);
+        slot.sampleSpacing = 1.0211;
+        slot.acquiredAt = 1700000000 + k;
+        for (int i = 0; i < kSamplesPerTrace; ++i) {
+            slot.samples[i] = static_cast<uint16_t>(std::max(2000, 45000 - i * 3) + random() % 200);
+        }
+        slot.fiber.cableId = "Cable-" + std::to_string(k);
+        slot.fiber.fiberId = "F" + std::to_string(k);
+        slot.fiber.operatorName = "Operator";
+        slot.fiber.comment = "Route 9";
+        slot.fiber.launchFiberTime = 4897;
+        slot.fiber.launchFiberDistance = 1000;
+        slot.fiber.receiveFiberTime = 9794;
+        slot.reservedTime = 100;
+        slot.reservedWord1 = 3;
+        slot.hasKeyEvents = true;
+        const std::array<uint16_t, 4> indices = {0, 3000, 6100, 11000};
+        const std::array<uint16_t, 4> types = {kEventReflect, kEventDown, kEventUp, kEventReflect};
+        const std::array<float, 4> losses = {0.25f, 0.1234f, -0.0005f, 0.0f};
+        slot.eventCount = 4;
+        for (int e = 0; e < 4; ++e) {
+            EventRecord& row = slot.events[e];
+            row.sampleIndex = indices[e];
+            row.type = types[e];
+            row.position = static_cast<float>(indices[e] * slot.sampleSpacing / 1000);
+            row.attenuation = e == 0 ? 0.0f : 0.331f;
+            row.loss = losses[e];
+            row.reflectance = types[e] == kEventReflect ? -45.5f : 0.0f;
+            const int low = std::max(0, indices[e] - 10);
+            row.markers = {low, low + 5, indices[e], indices[e] + 5, indices[e] + 10};
+        }
+    }
+    return set;
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

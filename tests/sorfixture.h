@@ -4,9 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/traceset.h"
 
 namespace lumetra::test {
 
@@ -83,6 +86,11 @@ std::vector<uint8_t> TypicalSorFile(const std::vector<uint16_t>& points, const s
 
 // A ramp of points: 0, 1, 2, ... scaled.
 std::vector<uint16_t> RampPoints(size_t count, uint16_t step = 1);
+
+// A set of count traces as the program would hold it after an analysis: slot k at wavelength
+// index 1 + 5k (1310, 1550, ...), a falling trace with noise, events with markers, fiber texts,
+// own-brand supplier and settings.
+std::unique_ptr<TraceSet> FilledTraceSet(int count);
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
