@@ -95,8 +95,12 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
     const double n = set.groupIndexTable[wavelength];
     fxd.groupIndex = TruncateTo<uint32_t>(n * 100000);
     fxd.unitsOfDistance = UnitsCode(condition.lengthUnit);
-    const double rangeSpacingM = SpacingForRange(set.groupIndexTable, condition.rangeIndex, condition.wavelengthIndex);
-    fxd.acquisitionRange = static_cast<uint32_t>(KmToTravelTime(kSamplesPerTrace * rangeSpacingM / 1000, n));
+    // The range is the same time in every file of one save, so that the files group again when
+    // opened: it is taken at the test condition's wavelength, not at each slot's group index.
+    const int conditionWavelength = ValidWavelengthIndex(condition.wavelengthIndex);
+    const double rangeSpacingM = SpacingForRange(set.groupIndexTable, condition.rangeIndex, conditionWavelength);
+    fxd.acquisitionRange = static_cast<uint32_t>(
+        KmToTravelTime(kSamplesPerTrace * rangeSpacingM / 1000, set.groupIndexTable[conditionWavelength]));
     fxd.acquisitionRangeDistance = 0;
     fxd.averageCount = AveragingTimeOf(condition);
     fxd.averagingTime = static_cast<uint16_t>(std::min<uint32_t>(fxd.averageCount * 10, 65535));
