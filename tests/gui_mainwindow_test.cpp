@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <filesystem>
 
 #include "app/lumetradlg.h"
 #include "gui_support.h"
+#include "sorfixture.h"
 #include "text/language.h"
 
 namespace lumetra {
@@ -21,7 +23,7 @@ namespace {
 
 using test::PromptScript;
 using test::ScriptedPrompts;
-using test::TempDir;
+using test::WriteText;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -55,6 +57,8 @@ protected:
         QList<QUrl> urls;
         for (const std::string& path : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
         data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &enter);
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window_.get(), &drop);
     }
@@ -70,7 +74,7 @@ protected:
 
     std::shared_ptr<PromptScript> script_ = std::make_shared<PromptScript>();
     std::unique_ptr<CLumetraDlg> window_;
-    TempDir dir_;
+    test::TempFolder folder_;
 };
 
 TEST_F(MainWindowTest, StartsAt940By650WithTheCaptionOfTheLanguage) {
@@ -183,9 +187,9 @@ TEST_F(MainWindowTest, FileListBlockShownFrom744PixelsOfClientHeight) {
 
 TEST_F(MainWindowTest, AddListsChosenFilesOnceAndClearEmptiesTheList) {
     ResizeClient(QSize(1000, 800));
-    script_->multipleFiles = {QString::fromStdString(dir_.Path("a1310.SOR")),
-                              QString::fromStdString(dir_.Path("b.sor")),
-                              QString::fromStdString(dir_.Path("a1310.SOR"))};
+    script_->multipleFiles = {QString::fromStdString(folder_.Path("a1310.SOR")),
+                              QString::fromStdString(folder_.Path("b.sor")),
+                              QString::fromStdString(folder_.Path("a1310.SOR"))};
     QTest::mouseClick(Find<QPushButton>("button1080"), Qt::LeftButton);
     EXPECT_EQ(FileListNames(), (std::vector<std::string>{"a1310.SOR", "b.sor"}));
     const QAbstractItemModel* model = Find<QTableView>("fileList")->model();
@@ -198,16 +202,17 @@ TEST_F(MainWindowTest, AddListsChosenFilesOnceAndClearEmptiesTheList) {
 }
 
 TEST_F(MainWindowTest, DropPassesOverFoldersAndOtherEndings) {
-    const std::string folder = dir_.Path("folder.sor");
+    const std::string folder = folder_.Path("folder.sor");
     QDir().mkpath(QString::fromStdString(folder));
-    Drop({folder, dir_.Write("x.sOR", "x"), dir_.Write("notes.txt", "x")});
+    Drop({folder, WriteText(folder_.Path("x.sOR"), "x"), WriteText(folder_.Path("notes.txt"), "x")});
     EXPECT_TRUE(FileListNames().empty());
     EXPECT_TRUE(script_->messages.empty());
     EXPECT_FALSE(window_->TracesLoaded());
 }
 
 TEST_F(MainWindowTest, TextImportStoresEveryOtherFieldIntoSlot0) {
-    script_->openFiles = {QString::fromStdString(dir_.Write("levels.txt", "x1.5,2.0,3.25,\r\n4,5.5,6,7y\r\n"))};
+    script_->openFiles = {
+        QString::fromStdString(WriteText(folder_.Path("levels.txt"), "x1.5,2.0,3.25,\r\n4,5.5,6,7y\r\n"))};
     MenuItem(32783)->trigger();
     const SampleArray& samples = window_->Traces().slots[0].samples;
     EXPECT_EQ(std::vector<uint16_t>(samples.begin(), samples.begin() + 5),
@@ -218,7 +223,7 @@ TEST_F(MainWindowTest, TextImportStoresEveryOtherFieldIntoSlot0) {
 }
 
 TEST_F(MainWindowTest, TextImportOfAnUnreadableFileReportsAndChangesNothing) {
-    script_->openFiles = {QString::fromStdString(dir_.Path("missing.txt"))};
+    script_->openFiles = {QString::fromStdString(folder_.Path("missing.txt"))};
     MenuItem(32783)->trigger();
     EXPECT_EQ(script_->messages, std::vector<std::string>{"Read File Error!"});
     EXPECT_EQ(window_->Traces().slots[0].samples[0], 0);
@@ -245,6 +250,106 @@ TEST_F(MainWindowTest, LanguageTwoKeepsBuiltInCaptionsWithoutTooltipsOrColumns) 
     EXPECT_EQ(Find<QToolButton>("button1001")->toolTip(), "");
     EXPECT_EQ(Find<QTableView>("eventTable")->model()->columnCount(), 0);
     EXPECT_EQ(Find<QTableView>("fileList")->model()->columnCount(), 0);
+}
+
+TEST_F(MainWindowTest, OpenLoadsTheWavelengthGroupListsTheFileAndEnablesTheCommands) {
+    const std::vector<std::string> group = test::WriteTraceGroup(folder_.Path("route"), 3);
+    script_->openFiles = {QString::fromStdString(group[0])};
+    QTest::mouseClick(Find<QToolButton>("button1001"), Qt::LeftButton);
+    ASSERT_TRUE(window_->TracesLoaded());
+    EXPECT_EQ(window_->Traces().traceCount, 3);
+    EXPECT_EQ(FileListNames(), std::vector<std::string>{"route-1310.sor"});
+    EXPECT_EQ(Find<QLabel>("value1032")->text(), "route-1310.sor");
+    EXPECT_EQ(Find<QLabel>("value1015")->text(), "1310 nm");
+    EXPECT_EQ(Find<QLabel>("value1046")->text(), "Cable-0");
+    for (const int id : {1003, 1004, 1012, 1038, 1039, 1040}) {
+        EXPECT_TRUE(Find<QToolButton>(QStringLiteral("button%1").arg(id))->isEnabled()) << id;
+    }
+    for (const int id : {1041, 1042, 1043}) {  // the event editing dialogs are not part of the program yet
+        EXPECT_FALSE(Find<QToolButton>(QStringLiteral("button%1").arg(id))->isEnabled()) << id;
+    }
+    EXPECT_TRUE(MenuItem(32782)->isEnabled());
+    EXPECT_TRUE(script_->messages.empty());
+}
+
+TEST_F(MainWindowTest, ChangeCurveKeyWorksOnlyAfterALoadAndCyclesThroughThreeTraces) {
+    QTest::keyClick(window_.get(), Qt::Key_C);
+    EXPECT_EQ(window_->Traces().currentSlot, 0);
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 3)[0]);
+    const std::vector<std::pair<int, const char*>> cycle = {{1, "1550 nm"}, {2, "1625 nm"}, {0, "1310 nm"}};
+    for (const auto& [slot, wavelength] : cycle) {
+        QTest::keyClick(window_.get(), Qt::Key_C);
+        EXPECT_EQ(window_->Traces().currentSlot, slot);
+        EXPECT_EQ(Find<QLabel>("value1015")->text(), wavelength);
+        EXPECT_EQ(Find<QLabel>("value1046")->text(), QStringLiteral("Cable-%1").arg(slot));
+    }
+}
+
+TEST_F(MainWindowTest, ChangeCurveWithOneTraceDoesNothing) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("single"), 1)[0]);
+    MenuItem(32788)->trigger();
+    EXPECT_EQ(window_->Traces().currentSlot, 0);
+}
+
+TEST_F(MainWindowTest, DropLoadsTheFirstTraceFileAndListsEveryTraceFile) {
+    const std::string first = folder_.Path("first.Sor");
+    const std::string second = folder_.Path("second.sor");
+    const std::string third = folder_.Path("third.SOR");
+    const std::string mixed = folder_.Path("mixed.sOR");
+    for (const std::string& path : {first, second, third, mixed}) {
+        std::filesystem::copy_file(test::WriteTraceGroup(folder_.Path("source"), 1)[0], path,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    Drop({mixed, first, second, third});
+    EXPECT_EQ(FileListNames(), (std::vector<std::string>{"first.Sor", "second.sor", "third.SOR"}));
+    ASSERT_TRUE(window_->TracesLoaded());
+    EXPECT_EQ(window_->Traces().slots[0].fileName, "first.Sor");
+
+    Drop({second});  // listed once only
+    EXPECT_EQ(FileListNames().size(), 3u);
+    EXPECT_EQ(window_->Traces().slots[0].fileName, "second.sor");
+}
+
+TEST_F(MainWindowTest, FailedLoadsShowTheirMessagesAndKeepThePreviousTraces) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("good"), 2)[0]);
+    ASSERT_EQ(window_->Traces().traceCount, 2);
+    script_->openFiles = {QString::fromStdString(WriteText(folder_.Path("broken.sor"), "not a trace")),
+                          QString::fromStdString(WriteText(folder_.Path("upper.sOR"), "x"))};
+    MenuItem(32781)->trigger();
+    EXPECT_EQ(script_->messages,
+              (std::vector<std::string>{"Not correct data file！", "Opening data file is failed！"}));
+    MenuItem(32781)->trigger();
+    EXPECT_EQ(script_->messages.size(), 4u);
+    EXPECT_EQ(window_->Traces().traceCount, 2);
+    EXPECT_EQ(window_->Traces().slots[0].fileName, "good-1310.sor");
+    EXPECT_EQ(Find<QLabel>("value1032")->text(), "good-1310.sor");
+    // The open command lists the chosen file whether or not it loaded.
+    EXPECT_EQ(FileListNames(), (std::vector<std::string>{"good-1310.sor", "broken.sor", "upper.sOR"}));
+}
+
+TEST_F(MainWindowTest, FileListRowClickLoadsThatFile) {
+    ResizeClient(QSize(940, 800));
+    const std::string one = test::WriteTraceGroup(folder_.Path("one"), 1)[0];
+    const std::string two = test::WriteTraceGroup(folder_.Path("two"), 2)[0];
+    window_->AddToFileList({one, two});
+    EXPECT_FALSE(window_->TracesLoaded());
+    auto* list = Find<QTableView>("fileList");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+    ASSERT_TRUE(window_->TracesLoaded());
+    EXPECT_EQ(window_->Traces().slots[0].fileName, "two-1310.sor");
+}
+
+TEST_F(MainWindowTest, SaveWritesOneFilePerTraceOrReportsWhy) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("in"), 2)[0]);
+    script_->saveFile = QString::fromStdString(folder_.Path("out.sor"));
+    QTest::mouseClick(Find<QToolButton>("button1003"), Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path("out-1310.sor")));
+    EXPECT_TRUE(std::filesystem::exists(folder_.Path("out-1550.sor")));
+    EXPECT_TRUE(script_->messages.empty());
+
+    script_->saveFile = QString::fromStdString(folder_.Path("missing/folder/x.sor"));
+    MenuItem(32782)->trigger();
+    EXPECT_EQ(script_->messages, std::vector<std::string>{"Save Failed！"});
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <fstream>
 
 #include "app/fonts.h"
+#include "files/fileflow.h"
+#include "sorfixture.h"
 
 namespace lumetra::test {
 
@@ -39,20 +39,19 @@ QString ScriptedPrompts::ChooseOpenFile(QWidget*, const FileFilter&) {
     return path;
 }
 
-TempDir::TempDir() {
-    QTemporaryDir dir(QDir::tempPath() + "/lumetra-test-XXXXXX");
-    dir.setAutoRemove(false);
-    path_ = dir.path().toStdString();
-}
-
-TempDir::~TempDir() {
-    QDir(QString::fromStdString(path_)).removeRecursively();
-}
-
-std::string TempDir::Write(const std::string& name, const std::string& text) const {
-    const std::string path = Path(name);
+std::string WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+std::vector<std::string> WriteTraceGroup(const std::string& stem, int count) {
+    const std::unique_ptr<TraceSet> set = FilledTraceSet(count);
+    constexpr int16_t kWavelengthIndices[] = {1, 6, 8};
+    for (int k = 0; k < count; ++k) set->slots[k].wavelengthIndex = kWavelengthIndices[k];
+    CSorFileRW image;
+    const SaveResult result = SaveTraceSet(*set, stem + ".sor", image);
+    EXPECT_EQ(result.code, kSaveOk) << result.detail;
+    return result.paths;
 }
 
 }  // namespace lumetra::test

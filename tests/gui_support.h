@@ -32,19 +32,11 @@ private:
     std::shared_ptr<PromptScript> script_;
 };
 
-// A fresh directory under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-    // Writes text to the file and returns its path.
-    std::string Write(const std::string& name, const std::string& text) const;
+// Writes text to a file and returns its path.
+std::string WriteText(const std::string& path, const std::string& text);
 
-private:
-    std::string path_;
-};
+// Writes a group of count traces (1310, 1550, 1625 nm, in this order) with events, saved by the
+// program's own writer as stem-<nm>.sor (stem.sor for one trace); returns the paths.
+std::vector<std::string> WriteTraceGroup(const std::string& stem, int count);
 
 }  // namespace lumetra::test

@@ -7,8 +7,10 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/commandbar.h"
 #include "app/filelistmodel.h"
 #include "app/lumetradlg.h"
+#include "files/fileflow.h"
 
 namespace lumetra {
 
@@ -35,6 +37,23 @@ void CLumetraDlg::OpenFileCommand() {
     const QString path = prompts_->ChooseOpenFile(this, kOpenFilter);
     if (path.isEmpty()) return;
     OpenTraceFile(LocalPath(path));
+}
+
+bool CLumetraDlg::LoadTraceFile(const std::string& path) {
+    const LoadResult result = lumetra::LoadTraceFile(*traces_, path, *fileWorkspace_);
+    for (const std::string& message : result.messages) ShowMessage(message);
+    if (!result.Replaced()) return false;
+    tracesLoaded_ = true;
+    commandBar_->SetEnabled(tracesLoaded_);
+    RefreshSidePanel();
+    return true;
+}
+
+void CLumetraDlg::SaveFileCommand() {
+    const QString path = prompts_->ChooseSaveFile(this, kSaveFilter);
+    if (path.isEmpty()) return;
+    const SaveResult result = SaveTraceSet(*traces_, LocalPath(path), fileWorkspace_->image);
+    for (const std::string& message : result.messages) ShowMessage(message);
 }
 
 void CLumetraDlg::OpenTraceFile(const std::string& path) {
@@ -90,12 +109,4 @@ void CLumetraDlg::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-}  // namespace lumetra
-
-// TEMPORARY until the core loader and writer land.
-namespace lumetra {
-bool CLumetraDlg::LoadTraceFile(const std::string&) {
-    return false;
-}
-void CLumetraDlg::SaveFileCommand() {}
 }  // namespace lumetra

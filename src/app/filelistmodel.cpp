@@ -15,11 +15,6 @@ std::string FileNameOf(const std::string& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t separator = path.rfind(kSeparator);
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
 CFileListModel::CFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CFileListModel::AddToFileList(const std::string& path) {

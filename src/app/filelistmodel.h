@@ -40,7 +40,5 @@ private:
 
 // Everything after the last separator of a path.
 std::string FileNameOf(const std::string& path);
-// Everything up to and including the last separator; empty without one.
-std::string FolderOf(const std::string& path);
 
 }  // namespace lumetra

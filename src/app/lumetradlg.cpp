@@ -17,6 +17,7 @@
 #include "app/fonts.h"
 #include "app/lumetralayout.h"
 #include "app/sidepanel.h"
+#include "files/fileflow.h"
 #include "model/conversions.h"
 #include "text/mainwindowtexts.h"
 
@@ -54,7 +55,7 @@ QTableView* CreateReportList(QWidget* parent, QAbstractItemModel* model, const Q
 }  // namespace
 
 CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
-    : QWidget(parent), prompts_(std::move(prompts)) {
+    : QWidget(parent), prompts_(std::move(prompts)), fileWorkspace_(std::make_unique<FileWorkspace>()) {
     InitLumetraResources();
     setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
     setAcceptDrops(true);

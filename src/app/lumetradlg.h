@@ -19,6 +19,7 @@ class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
+struct FileWorkspace;
 
 class CLumetraDlg : public QWidget {
     Q_OBJECT
@@ -73,6 +74,7 @@ private:
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
+    std::unique_ptr<FileWorkspace> fileWorkspace_;  // the SR-4731 image and staging set of loads and saves
     bool tracesLoaded_ = false;
     int selectedEventRow_ = 0;
 
