@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "model/conversions.h"
+#include "qt_test_main.h"
 #include "view/paintview.h"
 #include "view_fixture.h"
 
@@ -185,8 +186,5 @@ TEST(PaintView, MeasuresTheMarkersWhileDrawing) {
 }  // namespace lumetra
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return lumetra::test::RunTestsWith<QGuiApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "qt_test_main.h"
 #include "view/traceviewwidget.h"
 #include "view_fixture.h"
 
@@ -80,8 +81,5 @@ TEST_F(TraceViewWidgetTest, PaintMessagesArriveQueuedAndOnce) {
 }  // namespace lumetra
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return lumetra::test::RunTestsWith<QApplication>(argc, argv);
 }

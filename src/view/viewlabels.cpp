@@ -1,5 +1,7 @@
 #include "view/viewlabels.h"
 
+#include <span>
+
 #include "model/conversions.h"
 #include "model/tables.h"
 #include "text/format.h"
@@ -7,30 +9,41 @@
 
 namespace lumetra {
 
+namespace {
+
+// One rung of a label ladder: values of at least `atLeast` are divided by `divisor` and formatted.
+struct Rung {
+    double atLeast;
+    const char* format;
+    double divisor;
+};
+
+std::string Ladder(double value, std::span<const Rung> rungs) {
+    for (const Rung& rung : rungs.first(rungs.size() - 1)) {
+        if (value >= rung.atLeast) return FormatText(rung.format, value / rung.divisor);
+    }
+    return FormatText(rungs.back().format, value / rungs.back().divisor);
+}
+
+// Metres, feet and miles; the last rung takes everything below the one before it.
+constexpr Rung kMetreRungs[] = {{10000, "%.1fkm/", 1000}, {1000, "%.2fkm/", 1000}, {100, "%.0fm/", 1},
+                                {10, "%.1fm/", 1},        {1, "%.2fm/", 1},        {0, "%.3fm/", 1}};
+constexpr Rung kFootRungs[] = {{10000, "%.1fkft/", 1000}, {1000, "%.2fkft/", 1000}, {100, "%.0fft/", 1},
+                               {10, "%.1fft/", 1},        {1, "%.2fft/", 1},        {0, "%.3fft/", 1}};
+constexpr Rung kMileRungs[] = {{100, "%.3fmi/", 1}, {10, "%.4fmi/", 1}, {1, "%.5fmi/", 1}, {0, "%.6fmi/", 1}};
+
+}  // namespace
+
 std::string HorizontalScaleLabel(double metresPerDivision, LengthUnit unit) {
-    if (unit == LengthUnit::mi) {
-        const double miles = metresPerDivision / kKmPerMile / 1000;
-        if (miles >= 100) return FormatText("%.3fmi/", miles);
-        if (miles >= 10) return FormatText("%.4fmi/", miles);
-        if (miles >= 1) return FormatText("%.5fmi/", miles);
-        return FormatText("%.6fmi/", miles);
+    switch (unit) {
+    case LengthUnit::mi:
+        return Ladder(metresPerDivision / kKmPerMile / 1000, kMileRungs);
+    case LengthUnit::kft:
+        return Ladder(metresPerDivision * kKftPerKm, kFootRungs);
+    case LengthUnit::km:
+        break;
     }
-    if (unit == LengthUnit::kft) {
-        const double feet = metresPerDivision * kKftPerKm;
-        if (feet >= 10000) return FormatText("%.1fkft/", feet / 1000);
-        if (feet >= 1000) return FormatText("%.2fkft/", feet / 1000);
-        if (feet >= 100) return FormatText("%.0fft/", feet);
-        if (feet >= 10) return FormatText("%.1fft/", feet);
-        if (feet >= 1) return FormatText("%.2fft/", feet);
-        return FormatText("%.3fft/", feet);
-    }
-    const double metres = metresPerDivision;
-    if (metres >= 10000) return FormatText("%.1fkm/", metres / 1000);
-    if (metres >= 1000) return FormatText("%.2fkm/", metres / 1000);
-    if (metres >= 100) return FormatText("%.0fm/", metres);
-    if (metres >= 10) return FormatText("%.1fm/", metres);
-    if (metres >= 1) return FormatText("%.2fm/", metres);
-    return FormatText("%.3fm/", metres);
+    return Ladder(metresPerDivision, kMetreRungs);
 }
 
 std::string HorizontalScaleLabel(const TraceSet& set, const TraceView& view) {
