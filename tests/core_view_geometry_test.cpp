@@ -17,13 +17,14 @@ TEST(FitView, ColumnCountWastesTheFewestSamples) {
         int fullZoom;
     };
     const Case cases[] = {
-        {600, 585, 28},    // 16,384 mod 585 = 4 is the smallest remainder among 600 .. 580
-        {529, 512, 32},    // narrower than 530: fixed 512 columns
-        {400, 512, 32},    //
-        {530, 512, 32},    // 512 lies among the candidates and divides the trace
-        {1030, 1024, 16},  //
-        {1024, 1024, 16},  // the width itself when it divides the trace
-        {1880, 1880, 8},   // no narrower candidate wastes fewer than 1,344 samples
+        {600, 585, 28},     // 16,384 mod 585 = 4 is the smallest remainder among 600 .. 580
+        {529, 512, 32},     // narrower than 530: fixed 512 columns
+        {400, 512, 32},     //
+        {530, 512, 32},     // 512 lies among the candidates and divides the trace
+        {1030, 1024, 16},   //
+        {1024, 1024, 16},   // the width itself when it divides the trace
+        {20000, 20000, 1},  // wider than the trace: still one sample per column
+        {1880, 1880, 8},    // no narrower candidate wastes fewer than 1,344 samples
     };
     auto set = MakeSet(1, 1600, 6400);
     for (const Case& c : cases) {

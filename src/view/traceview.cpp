@@ -51,7 +51,8 @@ void TraceView::FitView(const TraceSet& set, int clientWidth, int clientHeight) 
             }
         }
         pixelCount = columns;
-        fullZoom = (length - rest) / columns;
+        // At least one sample per column, also for a plot wider than the trace.
+        fullZoom = std::max((length - rest) / columns, 1);
     } else {
         pixelCount = 512;
         fullZoom = 32;
