@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 
 #include "model/conversions.h"
 #include "qt_test_main.h"
@@ -34,12 +35,21 @@ Picture Render(const TraceSet& set, const TraceView& view, bool eventMarks = fal
     return picture;
 }
 
-bool Contains(const QImage& image, const QColor& colour, QRect area = {}) {
+bool ContainsWhere(const QImage& image, QRect area, const std::function<bool(const QColor&)>& match) {
     if (area.isNull()) area = image.rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y) == colour) return true;
+            if (match(image.pixelColor(x, y))) return true;
     return false;
+}
+
+bool Contains(const QImage& image, const QColor& colour, QRect area = {}) {
+    return ContainsWhere(image, area, [&](const QColor& pixel) { return pixel == colour; });
+}
+
+// Text is drawn smoothed: its strokes are dark grey as well as black.
+bool ContainsText(const QImage& image, QRect area) {
+    return ContainsWhere(image, area, [](const QColor& pixel) { return pixel.lightness() < 96; });
 }
 
 // A flat trace at `level` in every loaded slot.
@@ -169,7 +179,8 @@ TEST(PaintView, EventMarksWithNumbersOnlyWhenShown) {
     EXPECT_FALSE(Contains(Render(*set, view).image, markColour));
     const Picture picture = Render(*set, view, true);
     EXPECT_TRUE(Contains(picture.image, markColour, triangle));
-    EXPECT_TRUE(Contains(picture.image, Qt::black, QRect(x - 6, y + 12, 12, 14)));  // "1" below the mark
+    EXPECT_TRUE(ContainsText(picture.image, QRect(x - 6, y + 12, 12, 14)));  // "1" below the mark
+    EXPECT_FALSE(ContainsText(picture.image, QRect(x - 6, y - 12, 12, 14)));
 }
 
 TEST(PaintView, MeasuresTheMarkersWhileDrawing) {
