@@ -31,7 +31,7 @@ std::string_view PaintCurves(QPainter& painter, const TraceSet& set, const Trace
     if (set.traceCount == 0) return {};
     if (w < 512) return kPlotNarrowerThan512;
 
-    const int n = view.pixelCount;
+    const int n = std::min(view.pixelCount, kPixelColumnCapacity);
     const CurveStretches stretches = CurveStretchesOf(set, view);
     QPolygon points(n);
     for (int slot = 0; slot < std::min<int>(set.traceCount, kSlotCount); ++slot) {

@@ -25,10 +25,11 @@ void SetMarkerSample(TraceSet& set, int marker, int32_t sample) {
 }
 
 int32_t TraceView::UnlimitedHeight(int32_t value) const {
-    const double height =
-        static_cast<double>(1 << verticalLevel) * (value - verticalOffset) * 0.001 * PlotHeight() / 50.0;
-    return static_cast<int32_t>(
-        std::clamp<double>(height, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    const double height = static_cast<double>(1 << verticalLevel) * (static_cast<double>(value) - verticalOffset) *
+                          0.001 * PlotHeight() / 50.0;
+    // Far beyond any drawing surface either way, and safe to subtract from a row.
+    constexpr double kFarAway = 1 << 24;
+    return static_cast<int32_t>(std::clamp(height, -kFarAway, kFarAway));
 }
 
 int32_t TraceView::ValueToHeight(int32_t value) const {
