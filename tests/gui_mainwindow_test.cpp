@@ -12,11 +12,13 @@
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
+#include <tuple>
 
 #include "app/lumetradlg.h"
 #include "gui_support.h"
 #include "sorfixture.h"
 #include "text/language.h"
+#include "view/traceviewwidget.h"
 
 namespace lumetra {
 namespace {
@@ -350,6 +352,45 @@ TEST_F(MainWindowTest, SaveWritesOneFilePerTraceOrReportsWhy) {
     script_->saveFile = QString::fromStdString(folder_.Path("missing/folder/x.sor"));
     MenuItem(32782)->trigger();
     EXPECT_EQ(script_->messages, std::vector<std::string>{"Save Failed！"});
+}
+
+// Everything the view keys can change.
+std::tuple<int, int, int, int, int, int, int> ViewState(const CLumetraDlg& window) {
+    const TraceView& view = window.findChild<TraceViewWidget*>("traceView")->View();
+    return {view.zoom,         view.startSample,        view.verticalLevel,     view.verticalOffset,
+            view.activeMarker, window.Traces().markerA, window.Traces().markerB};
+}
+
+TEST_F(MainWindowTest, ViewKeysDoNothingBeforeALoadAndRunTheirCommandsAfterIt) {
+    const std::vector<Qt::Key> keys = {Qt::Key_D, Qt::Key_A,    Qt::Key_W,     Qt::Key_S,  Qt::Key_I,
+                                       Qt::Key_P, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    const auto before = ViewState(*window_);
+    for (const Qt::Key key : keys) QTest::keyClick(window_.get(), key);
+    EXPECT_EQ(ViewState(*window_), before);
+
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 2)[0]);
+    const TraceView& view = Find<TraceViewWidget>("traceView")->View();
+    const int fullZoom = view.fullZoom;
+    QTest::keyClick(window_.get(), Qt::Key_D);
+    EXPECT_LT(view.zoom, fullZoom);
+    QTest::keyClick(window_.get(), Qt::Key_A);
+    EXPECT_EQ(view.zoom, fullZoom);
+    QTest::keyClick(window_.get(), Qt::Key_Up);
+    EXPECT_EQ(view.verticalOffset, -1000);
+    QTest::keyClick(window_.get(), Qt::Key_Down);
+    EXPECT_EQ(view.verticalOffset, 0);
+    QTest::keyClick(window_.get(), Qt::Key_P);
+    EXPECT_EQ(view.activeMarker, kMarkerB);
+    const int markerB = window_->Traces().markerB;
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    EXPECT_EQ(window_->Traces().markerB, markerB + view.zoom);
+    QTest::keyClick(window_.get(), Qt::Key_Left);
+    EXPECT_EQ(window_->Traces().markerB, markerB);
+    QTest::keyClick(window_.get(), Qt::Key_W);
+    EXPECT_EQ(view.verticalLevel, 1);
+    QTest::keyClick(window_.get(), Qt::Key_I);
+    EXPECT_EQ(view.verticalLevel, 0);
+    EXPECT_TRUE(script_->messages.empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/filelistmodel.h"
 #include "app/lumetradlg.h"
 #include "files/fileflow.h"
+#include "view/traceviewwidget.h"
 
 namespace lumetra {
 
@@ -45,6 +46,7 @@ bool CLumetraDlg::LoadTraceFile(const std::string& path) {
     if (!result.Replaced()) return false;
     tracesLoaded_ = true;
     commandBar_->SetEnabled(tracesLoaded_);
+    traceView_->FullView();
     RefreshSidePanel();
     return true;
 }

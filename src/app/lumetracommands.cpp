@@ -10,6 +10,7 @@
 #include "model/conversions.h"
 #include "model/tables.h"
 #include "text/mainwindowtexts.h"
+#include "view/traceviewwidget.h"
 
 namespace lumetra {
 
@@ -48,13 +49,52 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::ImportText:
         ImportTextCommand();
         break;
+    case Command::MagnifyHorizontal:
+        traceView_->MagnifyHorizontal();
+        break;
+    case Command::ReduceHorizontal:
+        traceView_->ReduceHorizontal();
+        break;
+    case Command::MagnifyVertical:
+        traceView_->MagnifyVertical();
+        break;
+    case Command::ReduceVertical:
+        traceView_->ReduceVertical();
+        break;
+    case Command::MoveUp:
+        traceView_->ShiftUp();
+        break;
+    case Command::MoveDown:
+        traceView_->ShiftDown();
+        break;
+    case Command::Init:
+        traceView_->FullView();
+        break;
     case Command::ChangeCurve:
         ChangeCurve();
+        break;
+    case Command::MoveLeft:
+        traceView_->MoveMarkerLeft();
+        break;
+    case Command::MoveRight:
+        traceView_->MoveMarkerRight();
+        break;
+    case Command::ChangeAb:
+        traceView_->ToggleActiveMarker();
         break;
     case Command::About:
         ShowAbout();
         break;
-    default:
+    case Command::Preview:
+    case Command::Print:
+    case Command::BatPrint:
+    case Command::SorFormat:
+    case Command::Threshold:
+    case Command::Analyse:
+    case Command::AddEvent:
+    case Command::DeleteEvent:
+    case Command::ChangeEvent:
+    case Command::FiberInformation:
         break;
     }
 }
@@ -72,7 +112,12 @@ void CLumetraDlg::ChangeCurve() {
     if (traces_->traceCount < 2) return;
     MakeNextSlotCurrent(*traces_);
     RefreshSidePanel();
+    traceView_->RedrawPlot();
     selectedEventRow_ = 0;
+}
+
+void CLumetraDlg::ClickEventRow(int row) {
+    if (traceView_->ClickEventRow(row)) selectedEventRow_ = row;
 }
 
 void CLumetraDlg::ImportTextCommand() {
@@ -82,7 +127,7 @@ void CLumetraDlg::ImportTextCommand() {
         ShowMessage(std::string(texts::kReadFileError));
         return;
     }
-    update();
+    traceView_->RedrawPlot();
 }
 
 void CLumetraDlg::ShowAbout() {

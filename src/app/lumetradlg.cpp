@@ -20,6 +20,7 @@
 #include "files/fileflow.h"
 #include "model/conversions.h"
 #include "text/mainwindowtexts.h"
+#include "view/traceviewwidget.h"
 
 // Resources of a static library are registered explicitly, outside any namespace.
 static void InitLumetraResources() {
@@ -31,6 +32,9 @@ namespace lumetra {
 namespace {
 
 constexpr QSize kInitialSize(940, 650);
+// Marker A at pixel 50 and B at pixel 200 of the initial view (32 samples per pixel).
+constexpr uint16_t kInitialMarkerA = 1600;
+constexpr uint16_t kInitialMarkerB = 6400;
 constexpr int kFileListNumberWidth = 60;
 constexpr int kFileListNameWidth = 270;
 
@@ -57,6 +61,8 @@ QTableView* CreateReportList(QWidget* parent, QAbstractItemModel* model, const Q
 CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
     : QWidget(parent), prompts_(std::move(prompts)), fileWorkspace_(std::make_unique<FileWorkspace>()) {
     InitLumetraResources();
+    traces_->markerA = kInitialMarkerA;
+    traces_->markerB = kInitialMarkerB;
     setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
     setAcceptDrops(true);
 
@@ -85,6 +91,9 @@ void CLumetraDlg::CreateControls() {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     client_->installEventFilter(this);
+    traceView_ = new TraceViewWidget(*traces_, client_);
+    traceView_->setObjectName(QStringLiteral("traceView"));
+    connect(traceView_, &TraceViewWidget::messageRequested, this, [this](const QString& text) { ShowMessage(text); });
     commandBar_ = new CCommandBar(this, client_, controls_, [this](Command command) { RunCommand(command); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -97,6 +106,7 @@ void CLumetraDlg::CreateControls() {
     eventModel_ = new CEventTableModel(this);
     eventTable_ = CreateReportList(client_, eventModel_, QStringLiteral("eventTable"));
     controls_[ids::kEventTable] = eventTable_;
+    connect(eventTable_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickEventRow(index.row()); });
 
     fileModel_ = new CFileListModel(this);
     fileList_ = CreateReportList(client_, fileModel_, QStringLiteral("fileList"));
@@ -149,6 +159,7 @@ void CLumetraDlg::ApplyLayout() {
     for (QTableView* list : {eventTable_, fileList_}) {
         list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     }
+    traceView_->FitView(client_->size());
     update();
 }
 
@@ -170,7 +181,11 @@ void CLumetraDlg::RefreshSidePanel() {
 }
 
 void CLumetraDlg::ShowMessage(const std::string& text) {
-    prompts_->ShowMessage(this, QString::fromStdString(text));
+    ShowMessage(QString::fromStdString(text));
+}
+
+void CLumetraDlg::ShowMessage(const QString& text) {
+    prompts_->ShowMessage(this, text);
 }
 
 }  // namespace lumetra

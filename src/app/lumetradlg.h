@@ -19,6 +19,7 @@ class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
+class TraceViewWidget;
 struct FileWorkspace;
 
 class CLumetraDlg : public QWidget {
@@ -49,6 +50,9 @@ public:
     // reported by message boxes.
     bool LoadTraceFile(const std::string& path);
 
+    // A click on a row of the event table: places the markers on that event or section.
+    void ClickEventRow(int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -60,6 +64,7 @@ private:
     void ApplyLayout();
     bool HandleKey(int key);
     void ShowMessage(const std::string& text);
+    void ShowMessage(const QString& text);
     void RefreshSidePanel();
 
     // Commands.
@@ -79,7 +84,8 @@ private:
     int selectedEventRow_ = 0;
 
     QWidget* client_ = nullptr;
-    std::map<int, QWidget*> controls_;  // every placed control by id
+    TraceViewWidget* traceView_ = nullptr;  // the plot; keeps the view geometry and the A-B result
+    std::map<int, QWidget*> controls_;      // every placed control by id
     CCommandBar* commandBar_ = nullptr;
     std::unique_ptr<CSidePanel> sidePanel_;
     CEventTableModel* eventModel_ = nullptr;

@@ -103,8 +103,6 @@ MainWindowLayout ComputeLayout(QSize client, bool chinese) {
     layout.eventColumnWidths =
         chinese ? std::array<int, kEventColumnCount>{60, c + 100, c + 120, c + 156, c + 156, c + 156, c + 156}
                 : std::array<int, kEventColumnCount>{52, c + 100, c + 120, c + 178, c + 152, c + 152, c + 152};
-
-    layout.plot = QRect(2, 47, wc - 374, hc - 256);
     return layout;
 }
 

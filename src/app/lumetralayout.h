@@ -26,7 +26,6 @@ inline constexpr int kEventColumnCount = 7;
 struct MainWindowLayout {
     std::map<int, QRect> controls;  // every placed control by id, the file list block only when shown
     bool fileListShown = false;
-    QRect plot;  // where the trace view sits in the client area
     std::array<int, kEventColumnCount> eventColumnWidths{};
 };
 
