@@ -25,10 +25,10 @@ bool IsChineseLanguage(UiLanguage language) {
 QFont ControlFont(UiLanguage language) {
     // "宋体" fills its cell, so a 12-pixel cell is a 12-pixel em. Arial's em is 0.9 of its cell;
     // it is drawn at 13 pixels, the largest em at which every caption and column header fits the
-    // box the layout gives it.
+    // box the layout gives it. Weights 450 and 550 both select the regular face.
     QFont font = IsChineseLanguage(language) ? QFont(QString::fromUtf8("宋体")) : QFont(QStringLiteral("Arial"));
     font.setPixelSize(IsChineseLanguage(language) ? 12 : 13);
-    font.setWeight(FaceWeight(IsChineseLanguage(language) ? 450 : 550));
+    font.setWeight(QFont::Normal);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

@@ -12,10 +12,6 @@ namespace lumetra {
 // all three languages. Called once at start-up, before the first window.
 void InstallFontSubstitutions();
 
-// The face a classic weight selects when a family has only a regular and a bold face: below 600
-// the regular face, from 600 on the bold one.
-QFont::Weight FaceWeight(int weight);
-
 // "宋体" with a 12-pixel cell and weight 450 in the Chinese languages, otherwise "Arial" with a
 // 16-pixel cell and weight 550.
 QFont ControlFont(UiLanguage language);
