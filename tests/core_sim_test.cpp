@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "files/fileflow.h"
 #include "model/conversions.h"
 #include "sim/scenariolibrary.h"
+#include "sim/simulatedset.h"
 #include "sim/simulator.h"
 
 namespace lumetra::sim {
@@ -170,6 +173,32 @@ TEST(Simulator, GroundTruthListsEveryEvent) {
     EXPECT_EQ(truth["events"][1]["kind"], "connector");
     EXPECT_EQ(truth["events"][1]["sampleIndex"], t.events[1].sampleIndex);
     EXPECT_EQ(truth["events"][3]["kind"], "end");
+}
+
+TEST(SimulatedSet, WritesAnSr4731FileThatReadsBackTheSameTrace) {
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(LoadScenario("r6-vendor-scale-1650-1000ns", s, error));
+    const SimulatedTrace t = Simulate(s, 11);
+    auto set = std::make_unique<TraceSet>();
+    FillTraceSet(s, t, *set);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "lumetra-sim-test.sor";
+    FileWorkspace work;
+    ASSERT_EQ(SaveTraceSet(*set, path.string(), work.image).code, kSaveOk);
+
+    auto loaded = std::make_unique<TraceSet>();
+    const LoadResult result = LoadTraceFile(*loaded, path.string(), work);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(result.Replaced()) << result.detail;
+    EXPECT_EQ(loaded->traceCount, 1);
+    EXPECT_EQ(loaded->slots[0].samples, t.samples);
+    EXPECT_EQ(loaded->slots[0].wavelengthIndex, 9);
+    EXPECT_EQ(loaded->condition.rangeIndex, 6);
+    EXPECT_EQ(loaded->condition.pulseWidthNs, 1000);
+    EXPECT_NEAR(loaded->slots[0].sampleSpacing, t.spacingM, 1e-4);
+    EXPECT_EQ(loaded->supplier.supplierName, s.supplier);
+    EXPECT_FALSE(loaded->ownSupplier);
+    EXPECT_EQ(loaded->slots[0].fiber.comment, "Simulated: r6-vendor-scale-1650-1000ns");
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 
 namespace lumetra::cli {
 
-int RunInfo(const Arguments& args);  // infocommand.cpp
-int RunSave(const Arguments& args);  // savecommand.cpp
+int RunInfo(const Arguments& args);      // infocommand.cpp
+int RunSave(const Arguments& args);      // savecommand.cpp
+int RunSimulate(const Arguments& args);  // simulatecommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -14,6 +15,10 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
+        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
+         "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "
+         "bundled scenarios)",
+         RunSimulate},
     };
     return commands;
 }
