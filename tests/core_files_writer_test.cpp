@@ -30,8 +30,10 @@ std::unique_ptr<TraceSet> WriteAndReload(const TraceSet& set, int k, CSorFileRW&
 
 TEST(SorWriter, RoundTripReproducesSamplesEventsAndSettings) {
     const auto set = test::FilledTraceSet(2);
+    set->groupIndexTable[6] = static_cast<float>(146950 * 0.00001);  // just below 1.4695 as a float
     CSorFileRW image;
     const auto loaded = WriteAndReload(*set, 1, image);
+    EXPECT_EQ(loaded->slots[0].groupIndex, 146950u);
     const TraceRecord& original = set->slots[1];
     const TraceRecord& slot = loaded->slots[0];
     EXPECT_EQ(slot.samples, original.samples);
