@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
@@ -391,6 +392,25 @@ TEST_F(MainWindowTest, ViewKeysDoNothingBeforeALoadAndRunTheirCommandsAfterIt) {
     QTest::keyClick(window_.get(), Qt::Key_I);
     EXPECT_EQ(view.verticalLevel, 0);
     EXPECT_TRUE(script_->messages.empty());
+}
+
+TEST_F(MainWindowTest, AboutShowsItsBoxModallyInTheLanguage) {
+    for (const UiLanguage language : {kLanguageEnglish, kLanguageSimplifiedChinese}) {
+        Open(language);
+        QString title;
+        QString okText;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            okText = box->findChild<QPushButton*>()->text();
+            box->close();
+        });
+        MenuItem(32797)->trigger();
+        EXPECT_EQ(title, language == kLanguageEnglish ? "About SoftWare" : "关于软件");
+        EXPECT_EQ(okText, language == kLanguageEnglish ? "OK" : "确定");
+        EXPECT_TRUE(window_->isVisible());
+    }
 }
 
 }  // namespace
