@@ -3,8 +3,9 @@
 
 namespace lumetra::cli {
 
-int RunInfo(const Arguments& args);  // infocommand.cpp
-int RunSave(const Arguments& args);  // savecommand.cpp
+int RunInfo(const Arguments& args);    // infocommand.cpp
+int RunSave(const Arguments& args);    // savecommand.cpp
+int RunRender(const Arguments& args);  // rendercommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -14,6 +15,10 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
+        {"render", "FILE -o OUT.png [--size WxH] [--zoom N] [--marker-a S] [--marker-b S]",
+         "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
+         "as a PNG; --zoom: magnification steps on marker A, --marker-a/-b: marker sample indices",
+         RunRender},
     };
     return commands;
 }
