@@ -3,9 +3,10 @@
 
 namespace lumetra::cli {
 
-int RunInfo(const Arguments& args);    // infocommand.cpp
-int RunSave(const Arguments& args);    // savecommand.cpp
-int RunRender(const Arguments& args);  // rendercommand.cpp
+int RunInfo(const Arguments& args);      // infocommand.cpp
+int RunSave(const Arguments& args);      // savecommand.cpp
+int RunRender(const Arguments& args);    // rendercommand.cpp
+int RunSimulate(const Arguments& args);  // simulatecommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -19,6 +20,10 @@ const std::vector<Command>& AllCommands() {
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
          "as a PNG; --zoom: magnification steps on marker A, --marker-a/-b: marker sample indices",
          RunRender},
+        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
+         "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "
+         "bundled scenarios)",
+         RunSimulate},
     };
     return commands;
 }

@@ -1,0 +1,73 @@
+#include "analysis/canalyse.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "analysis/samplewindows.h"
+
+namespace lumetra {
+
+CAnalyse::CAnalyse() {
+    fixedFlags.fill(0);
+}
+
+CAnalyse::~CAnalyse() = default;
+
+double CAnalyse::Typical() const {
+    const bool known = wavelengthIndex >= 0 && wavelengthIndex < static_cast<int>(TypicalAttenuation.size());
+    return TypicalAttenuation[known ? wavelengthIndex : 6];
+}
+
+double CAnalyse::SlopePerSample() const {
+    return sampleSpacing * Typical();
+}
+
+int CAnalyse::PulseSamples() const {
+    return std::max(1, static_cast<int>(pulseWidthNs * 0.1 / sampleSpacing + 0.5));
+}
+
+void CAnalyse::FindSaturationLevel() {
+    saturationLevel = *std::max_element(samples.begin(), samples.begin() + 16000);
+}
+
+int CAnalyse::NoiseFloorDeviation(int& floor) const {
+    struct Block {
+        int first;  // first sample of the mean
+        int start;  // first sample of the deviation
+    };
+    constexpr Block blocks[] = {{15381, 15380}, {14381, 14380}, {13381, 13380}};
+    int start = blocks[0].start;
+    floor = MeanFrom(samples, blocks[0].first, 1000);
+    for (const Block& block : blocks) {
+        const int mean = MeanFrom(samples, block.first, 1000);
+        if (mean < floor) {
+            floor = mean;
+            start = block.start;
+        }
+    }
+    int64_t deviation = 0;
+    for (int i = 0; i < 1000; ++i) deviation += std::abs(samples[start + i] - floor);
+    return static_cast<int>(deviation / 1000);
+}
+
+int CAnalyse::MedianOf(const int* values, int count) {
+    count = std::min(count, 200);
+    if (count <= 0) return 0;
+    std::array<int, 200> copy{};
+    std::copy(values, values + count, copy.begin());
+    for (int place = 0; place <= count / 2; ++place) {
+        const auto smallest = std::min_element(copy.begin() + place, copy.begin() + count);
+        std::iter_swap(copy.begin() + place, smallest);
+    }
+    return copy[count / 2];
+}
+
+void CAnalyse::ComputeDerivative() {
+    derivative.fill(0);
+    slopeClass.fill(0);
+    for (int i = 1; i <= 15999; ++i) {
+        derivative[i] = MeanFrom(workSamples, i, 10) - MeanFrom(workSamples, i + 80, 10);
+    }
+}
+
+}  // namespace lumetra
