@@ -113,7 +113,8 @@ public:
 
     // Candidate placement and confirmation, also used by the later stages.
     // Places the event found near i at the foot of its rise or the start of its loss; mode 0..5.
-    int LocateEvent(int i, int mode, int prev) const;
+    // Mode 1 fits lines, so it overwrites fitSlope and fitIntercept.
+    int LocateEvent(int i, int mode, int prev);
     // Does the rise at p belong to the rise that produced the candidate at prev.
     bool IsSameRise(int p, int prev) const;
     // Does the rise at p stand out from the noise (noise deviation, trace maximum).

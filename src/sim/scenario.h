@@ -1,0 +1,46 @@
+// A simulated OTDR measurement: acquisition settings, the fiber and its events. Scenarios are read
+// from JSON (docs/simulator.md describes the format) or taken from the bundled library.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumetra::sim {
+
+enum class SimEventKind { connector, splice, bend, gain, end, echo };
+
+std::string_view KindName(SimEventKind kind);
+
+struct SimEvent {
+    SimEventKind kind = SimEventKind::splice;
+    double positionKm = 0;
+    double lossDb = 0;                    // a gain is written as a positive gainDb and stored negative here
+    std::optional<double> reflectanceDb;  // negative dB; none for a non-reflective event
+};
+
+struct Scenario {
+    std::string name;
+    std::string description;
+    uint16_t rangeIndex = 4;
+    uint16_t pulseWidthNs = 100;
+    uint16_t wavelengthNm = 1550;
+    double groupIndex = 1.468;
+    double fiberLengthKm = 1;
+    double attenuationDbPerKm = 0.19;
+    double launchLevelDb = 45;    // backscatter level at the front panel
+    double noiseFloorDb = 3;      // mean level of the noise floor
+    double noiseDb = 0.4;         // spread of the noise floor in dB (one standard deviation upwards)
+    double signalNoiseDb = 0.01;  // fluctuation of the backscatter itself (coherent noise), dB rms
+    double saturationDb = 57;     // the receiver clips above this level
+    std::optional<double> frontReflectanceDb = -45.0;
+    uint32_t seed = 1;
+    std::vector<SimEvent> events;  // in increasing position; the fiber end is one of them
+};
+
+// Reads a scenario from JSON text. On failure returns false and says why in `error`.
+bool ParseScenario(std::string_view json, Scenario& scenario, std::string& error);
+
+}  // namespace lumetra::sim
