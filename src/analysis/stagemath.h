@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/detection.h"
+
 namespace lumetra {
 
-// Truncation toward zero of a floating value into an int; NaN gives 0 and huge values saturate,
-// so a degenerate trace or spacing never turns into undefined behaviour.
-inline int Trunc(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
-}
+using detection::Trunc;
 
 // Rounds half away from zero to 0.001.
 inline double RoundToThousandth(double v) {
