@@ -14,16 +14,15 @@ TEST(WavelengthIndexOf, BandsInOrder) {
         uint32_t tenthNm;
         uint16_t index;
     };
-    const Case cases[] = {{8490, 10}, {12600, 0}, {13029, 11}, {13030, 1},  {13100, 1}, {13600, 2},
-                          {13830, 3}, {14100, 4}, {14900, 5},  {15500, 6},  {15679, 6}, {15700, 7},
-                          {16250, 8}, {16500, 9}, {16999, 9},  {17000, 1},  {20000, 1}};
+    const Case cases[] = {{8490, 10}, {12600, 0}, {13029, 11}, {13030, 1}, {13100, 1}, {13600, 2},
+                          {13830, 3}, {14100, 4}, {14900, 5},  {15500, 6}, {15679, 6}, {15700, 7},
+                          {16250, 8}, {16500, 9}, {16999, 9},  {17000, 1}, {20000, 1}};
     for (const Case& c : cases) EXPECT_EQ(WavelengthIndexOf(c.tenthNm), c.index) << c.tenthNm;
 }
 
 TEST(RangeIndexOf, BandsAndTheTopFallback) {
-    const std::pair<double, uint16_t> cases[] = {{0.5, 0}, {0.75, 1}, {2, 2},   {4, 3},     {8, 4},
-                                                 {16, 5}, {47.9, 6}, {64, 7}, {128, 8}, {299.9, 9},
-                                                 {300, 5}, {1000, 5}};
+    const std::pair<double, uint16_t> cases[] = {{0.5, 0},  {0.75, 1}, {2, 2},   {4, 3},     {8, 4},   {16, 5},
+                                                 {47.9, 6}, {64, 7},   {128, 8}, {299.9, 9}, {300, 5}, {1000, 5}};
     for (const auto& [km, index] : cases) EXPECT_EQ(RangeIndexOf(km), index) << km;
 }
 

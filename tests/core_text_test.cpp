@@ -43,7 +43,10 @@ TEST_F(CodePageTest, DecodesAndEncodesGbk) {
 
 TEST_F(CodePageTest, BadBytesBecomeReplacementAndUnencodableBecomeQuestionMarks) {
     ASSERT_TRUE(SetCodePage("GBK"));
-    EXPECT_EQ(DecodeFileText("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(DecodeFileText("A\xFF"
+                             "B"),
+              "A\xEF\xBF\xBD"
+              "B");
     EXPECT_EQ(DecodeFileText("A\xB9"), "A\xEF\xBF\xBD");  // truncated double byte
     ASSERT_TRUE(SetCodePage("WINDOWS-1252"));
     EXPECT_EQ(EncodeFileText("x光é"), "x?\xE9");

@@ -1,5 +1,6 @@
 #include "model/conversions.h"
 
+#include "model/numeric.h"
 #include "model/tables.h"
 
 namespace lumetra {
@@ -37,7 +38,7 @@ double TravelTimeToKm(int32_t time, uint32_t groupIndex) {
 
 int32_t KmToTravelTime(double km, double n) {
     n = ValidDistanceIndex(n);
-    return static_cast<int32_t>(km * n * 1000.0 * 10000.0 / 2.99792458 / 100.0 + 0.5);
+    return TruncateTo<int32_t>(km * n * 1000.0 * 10000.0 / 2.99792458 / 100.0 + 0.5);
 }
 
 double SpacingForRange(const GroupIndexTable& groupIndexTable, uint16_t rangeIndex, int wavelengthIndex) {

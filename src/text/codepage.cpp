@@ -40,6 +40,13 @@ int ConvertSome(void* handle, const char*& in, size_t& inLeft, std::string& out)
     return 0;
 }
 
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 size_t Utf8SequenceLength(unsigned char lead) {
     if (lead < 0x80) return 1;
     if ((lead & 0xE0) == 0xC0) return 2;
@@ -68,7 +75,9 @@ bool SetCodePage(const std::string& name) {
     return true;
 }
 
+// Every supported code page is 8-bit and agrees with ASCII below 0x80: such text needs no converter.
 std::string DecodeFileText(std::string_view bytes) {
+    if (IsAscii(bytes)) return std::string(bytes);
     std::string out;
     const IconvHandle handle = OpenConverter("UTF-8", CurrentCodePage());
     const char* in = bytes.data();
@@ -85,6 +94,7 @@ std::string DecodeFileText(std::string_view bytes) {
 }
 
 std::string EncodeFileText(std::string_view utf8, size_t maxBytes) {
+    if (IsAscii(utf8)) return std::string(utf8.substr(0, maxBytes));
     std::string out;
     const IconvHandle handle = OpenConverter(CurrentCodePage(), "UTF-8");
     size_t position = 0;

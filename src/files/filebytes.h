@@ -1,0 +1,24 @@
+// Whole-file input and output for the trace formats.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lumetra {
+
+enum class FileReadStatus { kOk, kCannotOpen, kTooLarge };
+
+// Reads the whole file into buffer, reusing its storage. Files above maxBytes are refused.
+FileReadStatus ReadFileInto(const std::string& path, std::vector<uint8_t>& buffer, size_t maxBytes);
+
+// Writes bytes to a new temporary file in the folder of path, flushes it and renames it over path.
+// On failure the temporary file is removed and an existing file at path is left untouched.
+bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+
+// The file's creation time (its modification time where the file system keeps no creation time) in
+// local time, "%4d/%d/%d %02d:%02d:%02d"; empty when the file cannot be examined.
+std::string FileTimeText(const std::string& path);
+
+}  // namespace lumetra

@@ -1,0 +1,150 @@
+#include "files/fileflow.h"
+
+#include "files/filebytes.h"
+#include "files/legacyfile.h"
+#include "files/sorfillimage.h"
+#include "files/sorslot.h"
+#include "files/wavelengthgroup.h"
+#include "model/tables.h"
+#include "text/filetexts.h"
+
+namespace lumetra {
+
+namespace {
+
+void AddMessage(std::vector<std::string>& messages, const TriText& text) {
+    if (const auto selected = SelectText(text)) messages.emplace_back(*selected);
+}
+
+LoadResult Failure(LoadStatus status, const TriText* reason, std::string detail) {
+    LoadResult result;
+    result.status = status;
+    if (reason) AddMessage(result.messages, *reason);
+    AddMessage(result.messages, texts::kLoadFailed);
+    result.detail = std::move(detail);
+    return result;
+}
+
+bool HasTraceExtension(const std::string& path) {
+    if (path.size() < 3) return false;
+    const std::string_view last(path.data() + path.size() - 3, 3);
+    return last == "sor" || last == "SOR" || last == "Sor";
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void RecordFile(TraceRecord& slot, const std::string& path, const std::string& folder) {
+    slot.fileName = NameOf(path);
+    slot.folder = folder;
+    slot.fileTimeText = FileTimeText(path);
+}
+
+LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::string& folder, FileWorkspace& work) {
+    const std::vector<std::string> group = FindWavelengthGroup(path, work.image);
+    if (group.empty()) {
+        const std::string why =
+            work.image.LastError().block.empty() ? "no pulse width in FxdParams" : work.image.LastError().Describe();
+        return Failure(LoadStatus::kLoadFailed, nullptr, path + ": " + why);
+    }
+    const int count = static_cast<int>(group.size());
+    // Slot 0's file is read last, so the image holds it for the group steps.
+    for (int k = count - 1; k >= 0; --k) {
+        if (work.image.Read(group[k]) != 0) {
+            return Failure(LoadStatus::kLoadFailed, nullptr, group[k] + ": " + work.image.LastError().Describe());
+        }
+        LoadImageIntoSlot(work.image, staging, k);
+    }
+    ApplyGroupSteps(work.image, staging, count);
+    for (int k = 0; k < count; ++k) RecordFile(staging.slots[k], group[k], folder);
+    return {};
+}
+
+LoadResult LoadLegacy(TraceSet& staging, const std::string& path, const std::string& folder,
+                      const std::vector<uint8_t>& bytes) {
+    switch (LoadLegacyContainer(bytes, staging)) {
+    case LegacyStatus::kTooShort:
+        return Failure(LoadStatus::kUnsupportedFile, &texts::kUnsupportedFile,
+                       path + ": not an SR-4731 file, and too short for a legacy container");
+    case LegacyStatus::kInvalidFormat:
+        return Failure(LoadStatus::kInvalidFormat, &texts::kInvalidFormat,
+                       path + ": legacy container with an invalid format stamp or trace count");
+    case LegacyStatus::kOk:
+        break;
+    }
+    for (int k = 0; k < staging.traceCount; ++k) RecordFile(staging.slots[k], path, folder);
+    return {};
+}
+
+}  // namespace
+
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work) {
+    if (!HasTraceExtension(path)) {
+        return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file");
+    }
+    if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) {
+        return Failure(LoadStatus::kOpenFailed, &texts::kOpenFailed, path + ": cannot be opened");
+    }
+    // The new set is built on a copy and replaces the caller's only when every file loaded.
+    TraceSet& staging = *work.staging;
+    staging = set;
+    for (TraceRecord& slot : staging.slots) {
+        slot.eventCount = 0;
+        slot.events.fill(EventRecord{});
+    }
+    const bool sor = work.bytes.size() >= 3 && work.bytes[0] == 'M' && work.bytes[1] == 'a' && work.bytes[2] == 'p';
+    LoadResult result = sor ? LoadSorGroup(staging, path, folder, work) : LoadLegacy(staging, path, folder, work.bytes);
+    if (result.Replaced()) set = std::move(staging);
+    return result;
+}
+
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work) {
+    return LoadTraceFile(set, path, FolderOf(path), work);
+}
+
+std::vector<std::string> SavePathsFor(const TraceSet& set, const std::string& path) {
+    if (set.traceCount == 1) return {path};
+    if (set.traceCount < 1 || set.traceCount > kSlotCount || path.size() < 4) return {};
+    const std::string stem = path.substr(0, path.size() - 4);
+    std::vector<std::string> paths;
+    for (int k = 0; k < set.traceCount; ++k) {
+        const int index = set.slots[k].wavelengthIndex;
+        const int nm = (index >= 0 && index < kWavelengthCount) ? kWavelengthNm[index] : kWavelengthNm[1];
+        paths.push_back(stem + "-" + std::to_string(nm) + ".sor");
+    }
+    return paths;
+}
+
+SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW& image) {
+    SaveResult result;
+    auto fail = [&](int code, std::string detail) {
+        result.code = code;
+        AddMessage(result.messages, code == kSaveNoData ? texts::kSaveNoData : texts::kSaveFailed);
+        result.detail = std::move(detail);
+        return result;
+    };
+    // Every 50th sample of the first 15,000: a mean level below 0.05 dB is no trace at all.
+    int64_t sum = 0;
+    for (int i = 0; i < 15000; i += 50) sum += set.slots[0].samples[i];
+    if (sum / 300 < 50) return fail(kSaveNoData, "the first trace holds no data");
+
+    const std::vector<std::string> paths = SavePathsFor(set, path);
+    if (paths.empty()) return fail(kSaveBadTraceCount, "the set holds " + std::to_string(set.traceCount) + " traces");
+    const int64_t stamp = set.Current().acquiredAt;
+    for (int k = 0; k < static_cast<int>(paths.size()); ++k) {
+        if (WriteSlot(image, set, k, stamp, paths[k]) != 0)
+            return fail(kSaveWriteFailed, paths[k] + ": cannot be written");
+        result.paths.push_back(paths[k]);
+    }
+    return result;
+}
+
+}  // namespace lumetra

@@ -1,0 +1,69 @@
+// Opening and saving trace files: the wavelength group of an opened file is loaded into the trace
+// set, and the set is saved as one SR-4731 file per trace. Both report a result code and the
+// messages of the current language; the caller shows them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/sorfilerw.h"
+#include "model/traceset.h"
+
+namespace lumetra {
+
+// Working storage reused by every load and save: the SR-4731 image and the staging set a load
+// fills before it replaces the caller's set.
+struct FileWorkspace {
+    CSorFileRW image;
+    std::unique_ptr<TraceSet> staging = std::make_unique<TraceSet>();
+    std::vector<uint8_t> bytes;
+};
+
+enum class LoadStatus {
+    kOk = 0,
+    kInvalidFile = 1,      // the name does not end in "sor", "SOR" or "Sor"
+    kOpenFailed = 2,       // the file cannot be opened or read
+    kUnsupportedFile = 3,  // a legacy container too short for what it holds
+    kInvalidFormat = 4,    // a legacy container with a bad format stamp or trace count
+    kLoadFailed = 5,       // an SR-4731 file of the group cannot be read or has no pulse width
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::kOk;
+    // The texts to show, in order: the reason when there is one, then the load-failed message.
+    // Empty on success and for the language that shows no messages.
+    std::vector<std::string> messages;
+    std::string detail;  // facts for a log or a terminal: which file, block and offset failed
+    bool Replaced() const { return status == LoadStatus::kOk; }
+};
+
+// Loads the file at path (and its wavelength siblings) into set. On success the set is replaced
+// whole; on any failure it is left exactly as it was. folder is the folder part of path that the
+// slots record; the overload without it takes it from path.
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work);
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work);
+
+enum SaveCode : int {
+    kSaveOk = 0,
+    kSaveNoData = 1,         // slot 0 holds no trace (its level is flat near 0)
+    kSaveBadTraceCount = 4,  // the set holds no trace or more than four
+    kSaveWriteFailed = 5,    // a file could not be written; files of earlier slots stay written
+};
+
+struct SaveResult {
+    int code = kSaveOk;
+    std::vector<std::string> messages;  // the message to show for a non-zero code
+    std::vector<std::string> paths;     // the files written, in slot order
+    std::string detail;
+};
+
+// Saves the set: one trace to path, two to four traces to path less its last four characters
+// followed by "-<wavelength in nm>.sor" per slot. Every file carries the current slot's date/time
+// stamp so that the files group again when opened. The set is not changed.
+SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW& image);
+
+// The file names SaveTraceSet writes for the set; empty for a trace count outside 1..4.
+std::vector<std::string> SavePathsFor(const TraceSet& set, const std::string& path);
+
+}  // namespace lumetra

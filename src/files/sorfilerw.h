@@ -1,0 +1,86 @@
+// The in-memory image of one SR-4731 issue 2 file: its map and eight known blocks, read from a
+// file or filled from a slot of the trace set and written back.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files/bytecursor.h"
+#include "files/sorblocks.h"
+
+namespace lumetra {
+
+// Files above this size are refused unread: no real trace file comes near it.
+inline constexpr size_t kMaxTraceFileBytes = 64u << 20;
+
+class CSorFileRW {
+public:
+    CSorFileRW();
+    virtual ~CSorFileRW() = default;
+    CSorFileRW(const CSorFileRW&) = delete;
+    CSorFileRW& operator=(const CSorFileRW&) = delete;
+
+    // Reads the map and every known block present. 0 on success; -1 when the file cannot be opened
+    // or is not a readable SR-4731 file (LastError() says where and why). A block whose place or
+    // size lies outside the file, or that does not begin with its own name, is treated as absent.
+    int Read(const std::string& path);
+    int ReadBytes(std::span<const uint8_t> bytes);
+
+    // Reads the map and FxdParams only. 0 / -1 like Read.
+    int ReadFixedParams(const std::string& path);
+    int ReadFixedParamsBytes(std::span<const uint8_t> bytes);
+
+    // -1 when the file cannot be read, 0 without KeyEvents, else the event count less one when the
+    // first event lies at propagation time 0.
+    int CountKeyEvents(const std::string& path);
+
+    // Resets every block to the defaults of a new image; keeps the arrays' storage for reuse.
+    void Clear();
+
+    // KeyEvents was read and holds at least one event.
+    bool HasKeyEvents() const;
+    // SupParams is present and its supplier name, less trailing blanks and zero bytes, is "QUARLO".
+    bool IsOwnSupplier() const;
+
+    const ReadError& LastError() const { return lastError_; }
+
+    // Writes the Map and every present block (sizes from ComputeSizes) to a temporary file beside
+    // path and renames it over path, so a failed write leaves an existing file as it was.
+    // 0 on success, -1 when the file cannot be written.
+    int Write(const std::string& path);
+    // The bytes Write would store.
+    void Serialize(std::vector<uint8_t>& out) const;
+
+    // One DataPts group of count points at scale 1000, each the complement of its sample.
+    void SetSamples(const uint16_t* samples, size_t count);
+    // Sizes the KeyEvents array for keyEvents.count events. True on success.
+    bool AllocateEvents();
+    // Presence flags for writing a slot with eventCount events, and the Map's block count.
+    void PrepareBlocks(int eventCount);
+    // Size of every present block and of the Map, and the Map's entries in their fixed order.
+    void ComputeSizes();
+
+    SorMap map;
+    SorGenParams genParams;
+    SorSupParams supParams;
+    SorFxdParams fxdParams;
+    SorKeyEvents keyEvents;
+    SorLnkParams lnkParams;
+    SorDataPts dataPts;
+    SorSpclProprietary spclProprietary;
+    SorCksum cksum;
+
+private:
+    enum class Scope { kAllBlocks, kFixedParamsOnly };
+    int ReadImage(std::span<const uint8_t> bytes, Scope scope);
+    int LoadFile(const std::string& path);
+    void ResetPresence();
+
+    std::vector<uint8_t> fileBytes_;   // reused between reads
+    std::vector<uint8_t> writeBytes_;  // reused between writes
+    ReadError lastError_;
+};
+
+}  // namespace lumetra

@@ -1,0 +1,19 @@
+// Filling an SR-4731 image from one slot of the trace set, and writing a slot as a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/sorfilerw.h"
+#include "model/traceset.h"
+
+namespace lumetra {
+
+// Fills the image from slot `slot` (already cleared, samples set) for the given wavelength index and
+// date/time stamp, then prepares the blocks and computes their sizes.
+void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slot, int wavelengthIndex, int64_t timeStamp);
+
+// Clears the image, sets the slot's samples, fills it and writes it to path. 0 or -1 like Write.
+int WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path);
+
+}  // namespace lumetra

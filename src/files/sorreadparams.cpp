@@ -1,0 +1,82 @@
+// GenParams, SupParams, FxdParams and Cksum.
+#include <cstring>
+
+#include "files/sorreadblocks.h"
+#include "text/codepage.h"
+
+namespace lumetra {
+
+void ReadZeroTerminatedText(ByteCursor& cursor, std::string& out) {
+    out = DecodeFileText(cursor.ReadZeroTerminated(kMaxZeroTerminatedText));
+}
+
+void ReadFixedText(ByteCursor& cursor, size_t width, std::string& out) {
+    std::string_view bytes = cursor.ReadFixed(width, kMaxFixedText);
+    bytes = bytes.substr(0, bytes.find('\0'));
+    out = DecodeFileText(bytes);
+}
+
+void ReadGenParams(ByteCursor& cursor, SorGenParams& block) {
+    ReadFixedText(cursor, 2, block.languageCode);
+    ReadZeroTerminatedText(cursor, block.cableId);
+    ReadZeroTerminatedText(cursor, block.fiberId);
+    block.fiberType = cursor.ReadU16le();
+    block.nominalWavelength = cursor.ReadU16le();
+    ReadZeroTerminatedText(cursor, block.originatingLocation);
+    ReadZeroTerminatedText(cursor, block.terminatingLocation);
+    ReadZeroTerminatedText(cursor, block.cableCode);
+    ReadFixedText(cursor, 2, block.dataFlag);
+    block.userOffset = cursor.ReadS32le();
+    block.userOffsetDistance = cursor.ReadS32le();
+    ReadZeroTerminatedText(cursor, block.operatorName);
+    ReadZeroTerminatedText(cursor, block.comment);
+}
+
+void ReadSupParams(ByteCursor& cursor, SorSupParams& block) {
+    for (std::string* text : {&block.supplierName, &block.mainframeId, &block.mainframeSerial, &block.moduleId,
+                              &block.moduleSerial, &block.softwareRevision, &block.other}) {
+        ReadZeroTerminatedText(cursor, *text);
+    }
+}
+
+void ReadFxdParams(ByteCursor& cursor, SorFxdParams& block) {
+    block.dateTimeStamp = cursor.ReadU32le();
+    ReadFixedText(cursor, 2, block.unitsOfDistance);
+    block.actualWavelength = cursor.ReadU16le();
+    block.acquisitionOffset = cursor.ReadS32le();
+    block.acquisitionOffsetDistance = cursor.ReadS32le();
+    block.pulseWidthCount = cursor.ReadU16le();
+    // Each pulse width takes 10 bytes: its width, data spacing and point count.
+    const size_t count = block.pulseWidthCount;
+    if (count > cursor.Remaining() / 10) {
+        cursor.Skip(count * 10);  // fails the cursor with the facts
+        return;
+    }
+    block.pulseWidths.resize(count);
+    block.dataSpacing.resize(count);
+    block.pointsPerPulse.resize(count);
+    for (uint16_t& width : block.pulseWidths) width = cursor.ReadU16le();
+    for (uint32_t& spacing : block.dataSpacing) spacing = cursor.ReadU32le();
+    for (uint32_t& points : block.pointsPerPulse) points = cursor.ReadU32le();
+    block.groupIndex = cursor.ReadU32le();
+    block.backscatterCoefficient = cursor.ReadU16le();
+    block.averageCount = cursor.ReadU32le();
+    block.averagingTime = cursor.ReadU16le();
+    block.acquisitionRange = cursor.ReadU32le();
+    block.acquisitionRangeDistance = cursor.ReadS32le();
+    block.frontPanelOffset = cursor.ReadS32le();
+    block.noiseFloorLevel = cursor.ReadU16le();
+    block.noiseFloorScaleFactor = cursor.ReadU16le();
+    block.powerOffsetFirstPoint = cursor.ReadU16le();
+    block.lossThreshold = cursor.ReadU16le();
+    block.reflectanceThreshold = cursor.ReadU16le();
+    block.endOfFiberThreshold = cursor.ReadU16le();
+    ReadFixedText(cursor, 2, block.traceType);
+    for (int32_t& coordinate : block.windowCoordinates) coordinate = cursor.ReadS32le();
+}
+
+void ReadCksum(ByteCursor& cursor, SorCksum& block) {
+    block.checksum = cursor.ReadU16le();
+}
+
+}  // namespace lumetra

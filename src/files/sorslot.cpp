@@ -1,0 +1,224 @@
+#include "files/sorslot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/conversions.h"
+#include "model/numeric.h"
+#include "model/tables.h"
+
+namespace lumetra {
+
+namespace {
+
+constexpr uint32_t kDefaultGroupIndex = 147200;
+
+// One data point as a slot sample: w = point x scale / 1000, stored as 65,535 - w within 0..65,535.
+inline uint16_t SampleOf(uint16_t point, int32_t scale) {
+    const int32_t w = point * scale / 1000;
+    return static_cast<uint16_t>(65535 - std::clamp<int32_t>(w, 0, 65535));
+}
+
+// Spreads the file's points over the 16,384 slot samples: every F-th point, F = N / 16,384, group
+// by group. Positions the points do not reach keep their contents.
+void LoadSamples(const SorDataPts& data, SampleArray& samples) {
+    if (!data.present || data.pointCount == 0) return;
+    const double f = data.pointCount / static_cast<double>(kSamplesPerTrace);
+    size_t position = 0;
+    for (const SorDataGroup& group : data.groups) {
+        if (position >= kSamplesPerTrace) break;
+        const uint16_t* points = data.points.data() + group.first;
+        const size_t produced = std::min<double>(std::floor(group.count / f), kSamplesPerTrace - position);
+        uint16_t* out = samples.data() + position;
+        if (f == 1.0 && group.scaleFactor == 1000) {
+            for (size_t u = 0; u < produced; ++u) out[u] = static_cast<uint16_t>(65535 - points[u]);
+        } else {
+            for (size_t u = 0; u < produced; ++u) {
+                const size_t index = static_cast<size_t>(u * f);
+                if (index >= group.count) break;
+                out[u] = SampleOf(points[index], group.scaleFactor);
+            }
+        }
+        position += produced;
+    }
+}
+
+uint16_t EventTypeOf(const std::string& code, float loss) {
+    if (!code.empty() && code[0] == '0') return loss < 0 ? kEventUp : kEventDown;
+    if (!code.empty() && code[0] == '1') return kEventReflect;
+    return kEventDown;
+}
+
+// Stored events as slot rows; q is km per slot sample.
+void LoadEvents(const SorKeyEvents& keyEvents, uint32_t fileGroupIndex, double q, TraceRecord& slot) {
+    const int count = static_cast<int>(keyEvents.events.size());
+    slot.eventCount = static_cast<uint16_t>(count);
+    auto toSample = [&](int32_t time) { return TruncateTo<int32_t>(TravelTimeToKm(time, fileGroupIndex) / q + 0.5); };
+    double previousKm = 0;
+    double cumulative = 0;
+    for (int i = 0; i < count; ++i) {
+        const SorEvent& stored = keyEvents.events[i];
+        EventRecord& row = slot.events[i];
+        const double km = TravelTimeToKm(stored.propagationTime, fileGroupIndex);
+        row.position = static_cast<float>(km);
+        row.sampleIndex = static_cast<uint16_t>(std::clamp(toSample(stored.propagationTime), 0, kSamplesPerTrace - 1));
+        const double attenuation = stored.attenuation / 1000.0;
+        const double loss = stored.loss / 1000.0;
+        row.attenuation = static_cast<float>(attenuation);
+        row.loss = static_cast<float>(loss);
+        row.reflectance = static_cast<float>(stored.reflectance / 1000.0);
+        row.type = EventTypeOf(stored.code, row.loss);
+        // The fiber end's own loss is not part of the loss up to it.
+        const bool last = i > 0 && i == count - 1;
+        cumulative += attenuation * (km - previousKm) + (last ? 0 : loss);
+        row.cumulativeLoss = static_cast<float>(cumulative);
+        previousKm = km;
+        for (int j = 0; j < kMarkersPerEvent; ++j) row.markers[j] = toSample(stored.markers[j]);
+    }
+}
+
+// Range in km from the acquisition range, or from its distance when the time is implausible.
+double AcquisitionRangeKm(const SorFxdParams& fxd) {
+    double r = TravelTimeToKm(TruncateTo<int32_t>(fxd.acquisitionRange), fxd.groupIndex);
+    const double d = fxd.acquisitionRangeDistance;
+    if ((r < 0.1 || r > 600) && d > 0) {
+        const std::string& units = fxd.unitsOfDistance;
+        if (units == "mt") {
+            r = d / 10 / 1000;
+        } else if (units == "ft") {
+            r = d / 10 / kKftPerKm / 1000;
+        } else if (units == "kf") {
+            r = d / 10 / kKftPerKm;
+        } else if (units == "mi") {
+            r = d / 10 * kKmPerMile;
+        } else {
+            r = d / 10;
+        }
+    }
+    return r;
+}
+
+uint16_t PulseWidthOf(const SorFxdParams& fxd) {
+    const uint16_t width = fxd.pulseWidths.empty() ? 0 : fxd.pulseWidths[0];
+    return (width == 0 || width > 50000) ? 320 : width;
+}
+
+LengthUnit LengthUnitOf(const std::string& units) {
+    if (units == "ft" || units == "kf") return LengthUnit::kft;
+    if (units == "mi") return LengthUnit::mi;
+    return LengthUnit::km;
+}
+
+void LoadFiberInformation(const SorGenParams& gen, FiberInformation& fiber) {
+    if (gen.present) {
+        fiber.cableId = gen.cableId;
+        fiber.fiberId = gen.fiberId;
+        fiber.fiberType = gen.fiberType;
+        fiber.startLocation = gen.originatingLocation;
+        fiber.endLocation = gen.terminatingLocation;
+        fiber.cableCode = gen.cableCode;
+        fiber.dataFlag = gen.dataFlag;
+        fiber.launchFiberTime = gen.userOffset;
+        fiber.launchFiberDistance = gen.userOffsetDistance;
+        fiber.operatorName = gen.operatorName;
+        fiber.comment = gen.comment;
+    } else {
+        fiber = FiberInformation{};
+    }
+    fiber.user.clear();
+    fiber.deviceName.clear();
+    fiber.taskId.clear();
+}
+
+}  // namespace
+
+void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
+    TraceRecord& slot = set.slots[k];
+    const SorFxdParams& fxd = image.fxdParams;
+    LoadSamples(image.dataPts, slot.samples);
+
+    slot.wavelengthIndex = static_cast<int16_t>(WavelengthIndexOf(image.genParams.nominalWavelength * 10u));
+    set.condition.wavelengthIndex = static_cast<uint16_t>(slot.wavelengthIndex);
+
+    const bool plausible = fxd.groupIndex >= 100000 && fxd.groupIndex <= 200000;
+    slot.groupIndex = plausible ? fxd.groupIndex : kDefaultGroupIndex;
+    set.groupIndexTable[slot.wavelengthIndex] = static_cast<float>(slot.groupIndex * 0.00001);
+
+    set.condition.rangeIndex = RangeIndexOf(AcquisitionRangeKm(fxd));
+    set.condition.pulseWidthNs = PulseWidthOf(fxd);
+
+    const uint32_t pointCount = image.dataPts.present ? image.dataPts.pointCount : 0;
+    const double kmPerPoint =
+        fxd.dataSpacing.empty() ? 0 : TravelTimeToKm(TruncateTo<int32_t>(fxd.dataSpacing[0]), fxd.groupIndex) / 10000;
+    const double q = kmPerPoint * pointCount / kSamplesPerTrace;
+    slot.sampleSpacing = q * 1000;
+
+    slot.hasKeyEvents = image.HasKeyEvents();
+    slot.events.fill(EventRecord{});
+    slot.eventCount = 0;
+    if (slot.hasKeyEvents) LoadEvents(image.keyEvents, fxd.groupIndex, q, slot);
+
+    if (fxd.present && fxd.lossThreshold != 0 && fxd.reflectanceThreshold != 0 && fxd.endOfFiberThreshold != 0) {
+        set.thresholds.lossDb = static_cast<float>(fxd.lossThreshold * 0.001);
+        set.thresholds.returnLossDb = static_cast<float>(fxd.reflectanceThreshold * 0.001);
+        set.thresholds.endLossDb = static_cast<float>(fxd.endOfFiberThreshold * 0.001);
+    }
+
+    const SorSupParams& sup = image.supParams;
+    set.supplier = sup.present ? SupplierInfo{sup.supplierName, sup.mainframeId,  sup.mainframeSerial,
+                                              sup.moduleId,     sup.moduleSerial, sup.softwareRevision,
+                                              sup.other}
+                               : SupplierInfo{};
+
+    LoadFiberInformation(image.genParams, slot.fiber);
+
+    set.ownSupplier = image.IsOwnSupplier();
+    const SorOwnValues own = set.ownSupplier ? image.spclProprietary.own : SorOwnValues{};
+    const bool ownValues = set.ownSupplier && image.spclProprietary.present;
+    slot.fiber.receiveFiberTime = ownValues ? own.receiveFiberTime : 0;
+    slot.fiber.receiveFiberDistance = ownValues ? own.receiveFiberDistance : 0;
+    slot.reservedTime = ownValues ? own.reservedTime : 0;
+    slot.reservedDistance = ownValues ? own.reservedDistance : 0;
+    slot.reservedWord1 = ownValues ? own.reservedWord1 : 0;
+    slot.reservedWord2 = ownValues ? own.reservedWord2 : 0;
+}
+
+void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count) {
+    const SorFxdParams& fxd = image.fxdParams;
+    TestCondition& condition = set.condition;
+    set.traceCount = static_cast<uint16_t>(count);
+    set.currentSlot = 0;
+    set.sorLoaded = true;
+    condition.wavelengthIndex = static_cast<uint16_t>(set.slots[0].wavelengthIndex);
+    CurrentSpacing(set);
+    UpdateFiberLengthsFromSlot0(set);
+
+    condition.lengthUnit = LengthUnitOf(fxd.unitsOfDistance);
+    condition.rangeIndex = RangeIndexOf(AcquisitionRangeKm(fxd));
+    condition.pulseWidthNs = PulseWidthOf(fxd);
+    for (int k = 0; k < count; ++k) set.slots[k].acquiredAt = fxd.dateTimeStamp;
+
+    const TraceRecord& first = set.slots[0];
+    if (set.ownSupplier && image.spclProprietary.present) {
+        // Own files carry the instrument settings and the markers; out-of-range values get the
+        // replacements the model defines.
+        const SorOwnValues& own = image.spclProprietary.own;
+        condition.testMode = own.testMode > 2 ? 2 : own.testMode;
+        condition.abDisplayMode = own.abDisplayMode > 2 ? 0 : own.abDisplayMode;
+        condition.resolutionMode = own.resolutionMode > 2 ? 0 : own.resolutionMode;
+        condition.auxMode = own.auxMode > 4 ? 2 : own.auxMode;
+        const uint16_t averages = static_cast<uint16_t>(fxd.averageCount);
+        if (condition.testMode == 0 && averages >= 1 && averages <= 100) condition.autoTestTime = averages;
+        if (condition.testMode == 2 && averages >= 1 && averages <= 3000) condition.averageTestTime = averages;
+        set.markerA = own.markerA < kSamplesPerTrace ? own.markerA : 1000;
+        set.markerB = own.markerB < kSamplesPerTrace ? own.markerB : 7000;
+    } else {
+        condition.testMode = 2;
+        condition.averageTestTime = static_cast<uint16_t>(fxd.averageCount);
+        condition.abDisplayMode = 0;
+        set.markerA = 0;
+        set.markerB = first.eventCount > 0 ? first.events[first.eventCount - 1].sampleIndex : kSamplesPerTrace / 2;
+    }
+}
+
+}  // namespace lumetra

@@ -1,0 +1,17 @@
+// Mapping a read SR-4731 image into the trace set.
+#pragma once
+
+#include "files/sorfilerw.h"
+#include "model/traceset.h"
+
+namespace lumetra {
+
+// Fills slot k of the set from the image: samples, wavelength, group index, spacing, events, fiber
+// information, and the set's range, pulse width, thresholds and supplier.
+void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k);
+
+// After every file of a group was loaded (the image holds slot 0's file): trace count, current slot,
+// test condition, markers and measurement time of the set. File names are the caller's.
+void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count);
+
+}  // namespace lumetra

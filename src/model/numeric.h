@@ -1,0 +1,21 @@
+// Saturating conversions of computed values into the integer fields of the formats.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace lumetra {
+
+// Truncates toward zero into T's range; NaN gives 0.
+template <typename T>
+T TruncateTo(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double low = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double high = static_cast<double>(std::numeric_limits<T>::max());
+    if (value <= low) return std::numeric_limits<T>::min();
+    if (value >= high) return std::numeric_limits<T>::max();
+    return static_cast<T>(value);
+}
+
+}  // namespace lumetra

@@ -1,0 +1,200 @@
+// The SR-4731 writer: what it writes reads back exactly, in the layout and sizes it announces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "files/bytecursor.h"
+#include "files/sorfilerw.h"
+#include "files/sorfillimage.h"
+#include "files/sorslot.h"
+#include "model/conversions.h"
+#include "sorfixture.h"
+#include "text/language.h"
+
+namespace lumetra {
+namespace {
+
+// Writes slot k of set and reads it back into slot 0 of a fresh set.
+std::unique_ptr<TraceSet> WriteAndReload(const TraceSet& set, int k, CSorFileRW& image) {
+    test::TempFolder folder;
+    const std::string path = folder.Path("slot.sor");
+    EXPECT_EQ(WriteSlot(image, set, k, set.slots[k].acquiredAt, path), 0);
+    auto loaded = std::make_unique<TraceSet>();
+    CSorFileRW reader;
+    EXPECT_EQ(reader.Read(path), 0) << reader.LastError().Describe();
+    LoadImageIntoSlot(reader, *loaded, 0);
+    ApplyGroupSteps(reader, *loaded, 1);
+    return loaded;
+}
+
+TEST(SorWriter, RoundTripReproducesSamplesEventsAndSettings) {
+    const auto set = test::FilledTraceSet(2);
+    set->groupIndexTable[6] = static_cast<float>(146950 * 0.00001);  // just below 1.4695 as a float
+    CSorFileRW image;
+    const auto loaded = WriteAndReload(*set, 1, image);
+    EXPECT_EQ(loaded->slots[0].groupIndex, 146950u);
+    const TraceRecord& original = set->slots[1];
+    const TraceRecord& slot = loaded->slots[0];
+    EXPECT_EQ(slot.samples, original.samples);
+    EXPECT_EQ(slot.wavelengthIndex, original.wavelengthIndex);
+    EXPECT_NEAR(slot.sampleSpacing, original.sampleSpacing, 1e-5);
+    EXPECT_EQ(slot.acquiredAt, original.acquiredAt);
+    ASSERT_EQ(slot.eventCount, original.eventCount);
+    for (int e = 0; e < slot.eventCount; ++e) {
+        const EventRecord& a = original.events[e];
+        const EventRecord& b = slot.events[e];
+        EXPECT_EQ(b.sampleIndex, a.sampleIndex) << e;
+        EXPECT_EQ(b.type, a.type) << e;
+        EXPECT_EQ(b.markers, a.markers) << e;
+        EXPECT_NEAR(b.position, a.position, 2e-5) << e;  // times are stored in 100 ps
+        EXPECT_NEAR(b.attenuation, a.attenuation, 1e-6) << e;
+        EXPECT_NEAR(b.reflectance, a.reflectance, 1e-6) << e;
+    }
+    EXPECT_FLOAT_EQ(slot.events[1].loss, 0.123f);   // 0.001 dB steps, rounded half away from zero
+    EXPECT_FLOAT_EQ(slot.events[2].loss, -0.001f);  // -0.0005 dB
+    EXPECT_EQ(slot.fiber.cableId, "Cable-1");
+    EXPECT_EQ(slot.fiber.comment, "Route 9");
+    EXPECT_EQ(slot.fiber.launchFiberTime, 4897);
+    EXPECT_EQ(slot.fiber.receiveFiberTime, 9794);  // own-brand values are slot 0's
+    EXPECT_EQ(slot.reservedTime, 100);
+    EXPECT_EQ(slot.reservedWord1, 3);
+    EXPECT_TRUE(loaded->ownSupplier);
+    EXPECT_EQ(loaded->supplier.mainframeId, "OTDR-7");
+    EXPECT_EQ(loaded->condition.testMode, 0);
+    EXPECT_EQ(loaded->condition.autoTestTime, 15);
+    EXPECT_EQ(loaded->condition.abDisplayMode, 2);
+    EXPECT_EQ(loaded->condition.auxMode, 1);
+    EXPECT_EQ(loaded->condition.pulseWidthNs, 100);
+    EXPECT_EQ(loaded->condition.rangeIndex, 5);
+    EXPECT_EQ(loaded->markerA, 1200);
+    EXPECT_EQ(loaded->markerB, 9000);
+    EXPECT_FLOAT_EQ(loaded->thresholds.lossDb, 0.05f);
+    EXPECT_FLOAT_EQ(loaded->thresholds.returnLossDb, 55.0f);
+    EXPECT_EQ(image.cksum.checksum, 0);
+}
+
+TEST(SorWriter, StartEventInFrontOfAFirstRowAwayFromTheStart) {
+    auto set = test::FilledTraceSet(1);
+    TraceRecord& slot = set->slots[0];
+    slot.events[0].sampleIndex = 200;
+    CSorFileRW image;
+    const auto loaded = WriteAndReload(*set, 0, image);
+    ASSERT_EQ(image.keyEvents.events.size(), 5u);
+    const SorEvent& start = image.keyEvents.events[0];
+    EXPECT_EQ(start.number, 1);
+    EXPECT_EQ(start.propagationTime, 0);
+    EXPECT_EQ(start.code, "0M9999");
+    EXPECT_EQ(start.markers[2], KmToTravelTime(40 * slot.sampleSpacing / 1000, set->groupIndexTable[1]));
+    EXPECT_EQ(start.markers[4], KmToTravelTime(20 * slot.sampleSpacing / 1000, set->groupIndexTable[1]));
+    EXPECT_EQ(image.keyEvents.events[1].number, 2);
+    EXPECT_EQ(image.keyEvents.events[1].code, "1F9999");
+    EXPECT_EQ(image.keyEvents.events[4].code, "1E9999");
+    EXPECT_EQ(image.keyEvents.endToEndMarkers[1], image.keyEvents.events[4].propagationTime);
+    EXPECT_EQ(loaded->slots[0].eventCount, 5);
+    EXPECT_EQ(loaded->slots[0].events[1].sampleIndex, 200);
+}
+
+TEST(SorWriter, WithoutEventsNoKeyEventsBlock) {
+    auto set = test::FilledTraceSet(1);
+    set->slots[0].eventCount = 0;
+    CSorFileRW image;
+    image.Clear();
+    FillImageFromSlot(image, *set, 0, 1, 0);
+    EXPECT_FALSE(image.keyEvents.present);
+    EXPECT_EQ(image.map.blockCount, 7);
+    EXPECT_EQ(image.keyEvents.endToEndLoss, 0);
+
+    set->supplier.supplierName = "Acme";
+    image.Clear();
+    FillImageFromSlot(image, *set, 0, 1, 0);
+    EXPECT_EQ(image.map.blockCount, 6);
+    EXPECT_FALSE(image.spclProprietary.present);
+    EXPECT_EQ(image.fxdParams.lossThreshold, 200);  // a foreign supplier keeps the default thresholds
+}
+
+TEST(SorWriter, ValuesInThousandthsRoundHalfAwayFromZero) {
+    const std::pair<float, int16_t> cases[] = {{-0.0004f, 0}, {-0.0005f, -1},  {0.0005f, 1},
+                                               {0.0004f, 0},  {1.2345f, 1235}, {-40.0f, -32768}};
+    for (const auto& [loss, stored] : cases) {
+        auto set = test::FilledTraceSet(1);
+        set->slots[0].events[1].loss = loss;
+        CSorFileRW image;
+        image.Clear();
+        FillImageFromSlot(image, *set, 0, 1, 0);
+        EXPECT_EQ(image.keyEvents.events[1].loss, loss == -40.0f ? -32768 : stored) << loss;
+    }
+}
+
+TEST(SorWriter, LanguageCodeFollowsTheUserInterfaceLanguage) {
+    const auto set = test::FilledTraceSet(1);
+    const std::pair<UiLanguage, const char*> cases[] = {{0, "CH"}, {3, "CH"}, {1, "EN"}, {2, "EN"}, {9, "EN"}};
+    for (const auto& [language, code] : cases) {
+        SetLanguage(language);
+        CSorFileRW image;
+        image.Clear();
+        FillImageFromSlot(image, *set, 0, 1, 0);
+        EXPECT_EQ(image.genParams.languageCode, code) << language;
+    }
+    SetLanguage(kLanguageEnglish);
+}
+
+// Every block starts where the map's sizes put it, and the file ends where the last one ends.
+TEST(SorWriter, MapSizesMatchTheBytesWritten) {
+    const auto set = test::FilledTraceSet(1);
+    set->slots[0].fiber.comment = "Zürich ÷ 2";  // not ASCII: sizes count code page bytes
+    CSorFileRW image;
+    image.Clear();
+    image.SetSamples(set->slots[0].samples.data(), kSamplesPerTrace);
+    FillImageFromSlot(image, *set, 0, 1, 0);
+    std::vector<uint8_t> bytes;
+    image.Serialize(bytes);
+    size_t position = image.map.mapSize;
+    for (const SorMapEntry& entry : image.map.entries) {
+        ByteCursor cursor(bytes, position, bytes.size(), "test");
+        EXPECT_EQ(cursor.ReadZeroTerminated(64), entry.name);
+        position += entry.size;
+    }
+    EXPECT_EQ(position, bytes.size());
+    EXPECT_EQ(bytes[bytes.size() - 2], 0);  // checksum 0
+    EXPECT_EQ(bytes[bytes.size() - 1], 0);
+    CSorFileRW reader;
+    ASSERT_EQ(reader.ReadBytes(bytes), 0);
+    EXPECT_EQ(reader.genParams.comment, "Zürich ÷ 2");
+}
+
+// The first save stores the spacing in 100 ps units; from then on load and save change no byte.
+TEST(SorWriter, SavedFilesAreAFixedPointOfLoadAndSave) {
+    test::TempFolder folder;
+    CSorFileRW image;
+    std::unique_ptr<TraceSet> set = test::FilledTraceSet(1);
+    for (const char* name : {"first.sor", "second.sor", "third.sor"}) {
+        ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)), 0);
+        set = std::make_unique<TraceSet>();
+        ASSERT_EQ(image.Read(folder.Path(name)), 0);
+        LoadImageIntoSlot(image, *set, 0);
+        ApplyGroupSteps(image, *set, 1);
+    }
+    EXPECT_EQ(test::ReadWholeFile(folder.Path("second.sor")), test::ReadWholeFile(folder.Path("third.sor")));
+}
+
+TEST(SorWriter, AFailedWriteLeavesWhatWasThere) {
+    const auto set = test::FilledTraceSet(1);
+    test::TempFolder folder;
+    CSorFileRW image;
+    // The target is a folder: the rename fails and neither it nor a temporary file is left changed.
+    std::filesystem::create_directory(folder.Path("taken.sor"));
+    test::WriteFile(folder.Path("taken.sor/keep.txt"), {1, 2, 3});
+    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("taken.sor")), -1);
+    EXPECT_EQ(test::ReadWholeFile(folder.Path("taken.sor/keep.txt")), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1);
+    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("missing/x.sor")), -1);
+
+    // A good write replaces an existing file whole.
+    test::WriteFile(folder.Path("old.sor"), std::vector<uint8_t>(100000, 7));
+    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("old.sor")), 0);
+    EXPECT_EQ(image.Read(folder.Path("old.sor")), 0);
+}
+
+}  // namespace
+}  // namespace lumetra
