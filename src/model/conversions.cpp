@@ -19,6 +19,10 @@ uint16_t WavelengthIndexOf(uint32_t wavelengthTenthNm) {
     return 1;
 }
 
+uint16_t ShownWavelengthIndex(const TestCondition& condition) {
+    return condition.wavelengthIndex < kWavelengthCount ? condition.wavelengthIndex : 6;
+}
+
 uint16_t RangeIndexOf(double rangeKm) {
     static constexpr double kBelow[] = {0.75, 1.5, 3, 6, 12, 24, 48, 96, 192, 300};
     for (uint16_t index = 0; index < 10; ++index) {
@@ -28,7 +32,9 @@ uint16_t RangeIndexOf(double rangeKm) {
 }
 
 namespace {
-double ValidDistanceIndex(double n) { return (n < 1.2 || n > 1.8) ? 1.468 : n; }
+double ValidDistanceIndex(double n) {
+    return (n < 1.2 || n > 1.8) ? 1.468 : n;
+}
 }  // namespace
 
 double TravelTimeToKm(int32_t time, uint32_t groupIndex) {
@@ -52,9 +58,9 @@ double SpacingForRange(const GroupIndexTable& groupIndexTable, uint16_t rangeInd
 }
 
 double CurrentSpacing(TraceSet& set) {
-    const double spacing = set.sorLoaded ? set.Current().sampleSpacing
-                                         : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex,
-                                                           set.condition.wavelengthIndex);
+    const double spacing =
+        set.sorLoaded ? set.Current().sampleSpacing
+                      : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, set.condition.wavelengthIndex);
     set.condition.sampleSpacing = spacing;
     return spacing;
 }

@@ -14,6 +14,9 @@ uint16_t WavelengthIndexOf(uint32_t wavelengthTenthNm);
 // Range in km -> range index 0..9 (300 km and above gives 5).
 uint16_t RangeIndexOf(double rangeKm);
 
+// The test condition's wavelength index, with values above 11 taken as 6 (1550 nm).
+uint16_t ShownWavelengthIndex(const TestCondition& condition);
+
 // One-way travel time in 100 ps and group index x 100,000 -> km.
 double TravelTimeToKm(int32_t time, uint32_t groupIndex);
 

@@ -1,0 +1,169 @@
+#include "view/paintview.h"
+
+#include <QPolygon>
+#include <array>
+
+#include "text/language.h"
+#include "text/viewtexts.h"
+#include "view/curvecolumns.h"
+#include "view/eventmarks.h"
+#include "view/painttext.h"
+#include "view/viewlabels.h"
+
+namespace lumetra {
+
+namespace {
+
+const QColor kStretchColour(180, 180, 180);
+const QColor kActiveMarkerColour(255, 0, 0);
+const QColor kEventMarkColour(150, 10, 15);
+const QColor kLabelColour(0, 128, 255);
+const QColor kValueColour(255, 128, 0);
+const QString kFontFamily = QStringLiteral("Arial");
+
+// Draws the curves of all loaded slots (later slots over earlier ones) and fills their pixel columns.
+std::string_view PaintCurves(QPainter& painter, const TraceSet& set, const TraceView& view,
+                             PixelColumns& pixelColumns) {
+    const int w = view.PlotWidth();
+    const int h = view.PlotHeight();
+    if (w < 51 || h < 51) return kPlotTooSmall;
+    if (w >= 3001 || h >= 3001) return kPlotTooLarge;
+    if (set.traceCount == 0) return {};
+    if (w < 512) return kPlotNarrowerThan512;
+
+    const int n = std::min(view.pixelCount, kPixelColumnCapacity);
+    const CurveStretches stretches = CurveStretchesOf(set, view);
+    QPolygon points(n);
+    for (int slot = 0; slot < std::min<int>(set.traceCount, kSlotCount); ++slot) {
+        auto& columns = pixelColumns[slot];
+        ComputePixelColumns(set.slots[slot].samples, view, columns);
+        for (int j = 0; j < n; ++j)
+            points[j] = QPoint(TraceView::ColumnX(j), view.ZeroLineY() - view.ValueToHeight(columns[j]));
+
+        auto polyline = [&](int from, int to, const QColor& colour) {
+            painter.setPen(QPen(colour, 1));
+            painter.drawPolyline(points.constData() + from, to - from + 1);
+        };
+        if (stretches.launchEnd > 0) polyline(0, stretches.launchEnd, kStretchColour);
+        polyline(stretches.launchEnd, stretches.receiveStart, CurveColour(slot));
+        if (stretches.receiveStart > 0 && stretches.receiveStart < n - 1)
+            polyline(stretches.receiveStart, n - 1, kStretchColour);
+    }
+    return {};
+}
+
+// Marker lines, crosses on the current curve and letters; the active marker is drawn last.
+void PaintMarkers(QPainter& painter, const TraceSet& set, const TraceView& view, const PixelColumns& pixelColumns) {
+    const int active = view.activeMarker == kMarkerB ? kMarkerB : kMarkerA;
+    const std::array<int, 2> order{1 - active, active};
+    const int w = view.PlotWidth();
+    const int h1 = view.Height1();
+    auto colourOf = [&](int marker) { return marker == active ? kActiveMarkerColour : QColor(Qt::black); };
+    auto visible = [&](int marker) { return view.markerPixel[marker] >= 0 && view.markerPixel[marker] < w; };
+
+    for (int marker : order) {
+        if (!visible(marker)) continue;
+        const int x = TraceView::ColumnX(view.markerPixel[marker]);
+        painter.setPen(QPen(colourOf(marker), 1));
+        painter.drawLine(x, h1 - 60, x, 55);
+    }
+    if (set.traceCount > 0) {
+        const auto& columns = pixelColumns[set.currentSlot % kSlotCount];
+        for (int marker : order) {
+            if (!visible(marker)) continue;
+            const int column = view.markerPixel[marker];
+            const int32_t value = column < kPixelColumnCapacity ? columns[column] : 0;
+            const int x = TraceView::ColumnX(column);
+            const int y = view.ZeroLineY() - view.UnlimitedHeight(value);
+            painter.setPen(QPen(colourOf(marker), 1));
+            painter.drawLine(x - 6, y - 6, x + 6, y + 6);
+            painter.drawLine(x - 6, y + 6, x + 6, y - 6);
+        }
+    }
+    painter.setFont(PixelFont(kFontFamily, 16, 700));
+    for (int marker : order) {
+        if (!visible(marker)) continue;
+        const int column = view.markerPixel[marker];
+        painter.setPen(colourOf(marker));
+        DrawTextAt(painter, column < 4 ? 11 + column : 7 + column, h1 - 48,
+                   marker == kMarkerA ? QStringLiteral("A") : QStringLiteral("B"));
+    }
+}
+
+// The A-B information bar: labels and values above the plot, the active marker's position and
+// the current trace's colour and number below it.
+void PaintAbBar(QPainter& painter, const TraceSet& set, const TraceView& view, const AbBarTexts& texts) {
+    const int g = std::max((view.PlotWidth() - 520) / 6, 0);
+    const int w1 = view.Width1();
+    const int h1 = view.Height1();
+    const UiLanguage language = CurrentLanguage();
+    const bool chinese = language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese;
+
+    painter.setFont(PixelFont(kFontFamily, 15, 650));
+    painter.setPen(kLabelColour);
+    DrawTextAt(painter, 85 + g, 13, QString::fromStdString(texts.lossLabel));
+    DrawTextAt(painter, 235 + 3 * g, 13, QString::fromStdString(texts.modeLabel));
+    DrawTextAt(painter, (chinese ? 405 : 415) + 5 * g, 13, QString::fromStdString(texts.distanceLabel));
+
+    painter.setFont(PixelFont(kFontFamily, 16, 650));
+    painter.setPen(kValueColour);
+    DrawTextAt(painter, 150 + g, 12, QString::fromStdString(texts.lossValue));
+    DrawTextAt(painter, 300 + 3 * g, 12, QString::fromStdString(texts.modeValue));
+    DrawTextAt(painter, 470 + 5 * g, 12, QString::fromStdString(texts.distanceValue));
+    DrawTextAt(painter, 20, h1 - 24, QString::fromStdString(texts.markerPosition));
+
+    const int swatchX = w1 - 3 * g - 260;
+    painter.fillRect(swatchX, h1 - 24, 30, 14, CurveColour(set.currentSlot));
+    painter.setFont(PixelFont(kFontFamily, 15, 400));
+    painter.setPen(Qt::black);
+    DrawTextAt(painter, swatchX + 35, h1 - 24, QString::fromStdString(texts.slotNumber));
+}
+
+// A filled triangle under each event of the current slot in view, with its number above or below.
+void PaintEventMarks(QPainter& painter, const TraceSet& set, const TraceView& view) {
+    painter.setFont(PixelFont(kFontFamily, 14, 550));
+    for (const EventMark& mark : EventMarksOf(set, view)) {
+        const int x = TraceView::ColumnX(mark.column);
+        const int y = view.ZeroLineY() - mark.height;
+        const QPoint corners[] = {{x, y + 2}, {x - 5, y + 12}, {x + 5, y + 12}};
+        painter.setPen(kEventMarkColour);
+        painter.setBrush(kEventMarkColour);
+        painter.drawPolygon(corners, 3);
+        painter.setBrush(Qt::NoBrush);
+        if (!mark.number) continue;
+        painter.setPen(Qt::black);
+        const bool above = mark.height < 22;
+        const QRect box = above ? QRect(QPoint(x - 6, y - 12), QPoint(x + 5, y + 1))
+                                : QRect(QPoint(x - 6, y + 12), QPoint(x + 5, y + 25));
+        painter.drawText(box, Qt::AlignHCenter | (above ? Qt::AlignBottom : Qt::AlignTop) | Qt::TextDontClip,
+                         QString::number(*mark.number));
+    }
+}
+
+}  // namespace
+
+QColor CurveColour(int slot) {
+    static const std::array<QColor, kSlotCount> kColours = {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 0, 0),
+                                                            QColor(255, 255, 0)};
+    return kColours[static_cast<size_t>(slot) % kColours.size()];
+}
+
+std::string_view PaintView(QPainter& painter, const TraceSet& set, const TraceView& view, bool eventMarks,
+                           PixelColumns& pixelColumns, AbResult& abResult, ViewBackground* background) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (background)
+        painter.drawImage(0, 0, background->Prepare(set, view));
+    else
+        PaintBackground(painter, view, HorizontalScaleLabel(set, view), VerticalScaleLabel(view.verticalLevel));
+
+    const std::string_view message = PaintCurves(painter, set, view, pixelColumns);
+    PaintMarkers(painter, set, view, pixelColumns);
+    MeasureAB(set, abResult);
+    PaintAbBar(painter, set, view, AbBarTextsOf(set, view, abResult));
+    if (eventMarks) PaintEventMarks(painter, set, view);
+    painter.restore();
+    return message;
+}
+
+}  // namespace lumetra

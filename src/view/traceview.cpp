@@ -1,0 +1,77 @@
+#include "view/traceview.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace lumetra {
+
+namespace {
+// Plots narrower than this use 512 columns of 32 samples; wider ones fit the column count.
+constexpr int kFitMinimumWidth = 530;
+constexpr int kFitCandidates = 20;
+}  // namespace
+
+bool PlotShownInClient(int clientWidth, int clientHeight) {
+    return clientWidth > 899 && clientHeight > 499;
+}
+
+int32_t MarkerSample(const TraceSet& set, int marker) {
+    return marker == kMarkerA ? set.markerA : set.markerB;
+}
+
+void SetMarkerSample(TraceSet& set, int marker, int32_t sample) {
+    const auto stored = static_cast<uint16_t>(std::clamp<int32_t>(sample, 0, std::numeric_limits<uint16_t>::max()));
+    (marker == kMarkerA ? set.markerA : set.markerB) = stored;
+}
+
+int32_t TraceView::UnlimitedHeight(int32_t value) const {
+    const double height = static_cast<double>(1 << verticalLevel) * (static_cast<double>(value) - verticalOffset) *
+                          0.001 * PlotHeight() / 50.0;
+    // Far beyond any drawing surface either way, and safe to subtract from a row.
+    constexpr double kFarAway = 1 << 24;
+    return static_cast<int32_t>(std::clamp(height, -kFarAway, kFarAway));
+}
+
+int32_t TraceView::ValueToHeight(int32_t value) const {
+    return std::clamp(UnlimitedHeight(value), 0, std::max(PlotHeight(), 0));
+}
+
+void TraceView::FitView(const TraceSet& set, int clientWidth, int clientHeight) {
+    plotRect = {0, 0, clientWidth - 374, clientHeight - 256};
+    const int32_t width = PlotWidth();
+    const int32_t length = kSamplesPerTrace;
+    if (width >= kFitMinimumWidth) {
+        // The column count near the width that wastes the fewest samples; the wider one wins ties.
+        int32_t columns = width;
+        int32_t rest = length % width;
+        for (int k = 1; k <= kFitCandidates; ++k) {
+            const int32_t candidate = width - k;
+            if (length % candidate < rest) {
+                columns = candidate;
+                rest = length % candidate;
+            }
+        }
+        pixelCount = columns;
+        // At least one sample per column, also for a plot wider than the trace.
+        fullZoom = std::max((length - rest) / columns, 1);
+    } else {
+        pixelCount = 512;
+        fullZoom = 32;
+    }
+    zoom = fullZoom;
+    startSample = 0;
+    verticalLevel = 0;
+    verticalOffset = 0;
+    for (int marker : {kMarkerA, kMarkerB}) markerPixel[marker] = MarkerSample(set, marker) / zoom;
+}
+
+void TraceView::FullView(const TraceSet& set) {
+    for (int marker : {kMarkerA, kMarkerB})
+        markerPixel[marker] = MarkerSample(set, marker) * pixelCount / kSamplesPerTrace;
+    zoom = fullZoom;
+    startSample = 0;
+    verticalLevel = 0;
+    verticalOffset = 0;
+}
+
+}  // namespace lumetra

@@ -1,0 +1,19 @@
+// main() of a GUI test program: the Qt application object (offscreen unless a platform is set),
+// then every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+namespace lumetra::test {
+
+template <typename Application>
+int RunTestsWith(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+}  // namespace lumetra::test
