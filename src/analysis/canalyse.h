@@ -5,13 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "model/tables.h"
 #include "model/traceset.h"
 
 namespace lumetra {
-
-// Typical fiber attenuation in dB/km per wavelength index (1260 .. 1650, 850, 1300 nm).
-inline constexpr std::array<double, 12> TypicalAttenuation = {0.32, 0.35, 0.2, 0.2, 0.2, 0.2,
-                                                              0.19, 0.2,  0.2, 0.2, 3.0, 0.5};
 
 // Bit 15 of an event list entry marks a reflective event; bits 0-14 hold the sample index.
 inline constexpr uint16_t ReflectiveFlag = 0x8000;
