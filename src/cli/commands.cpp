@@ -3,8 +3,9 @@
 
 namespace lumetra::cli {
 
-int RunInfo(const Arguments& args);  // infocommand.cpp
-int RunSave(const Arguments& args);  // savecommand.cpp
+int RunInfo(const Arguments& args);     // infocommand.cpp
+int RunSave(const Arguments& args);     // savecommand.cpp
+int RunAnalyse(const Arguments& args);  // analysecommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -14,6 +15,10 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
+        {"analyse", "FILE [--slot N] [--json|--csv]",
+         "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
+         "(--csv: as CSV; --json: the analysed set as JSON)",
+         RunAnalyse},
     };
     return commands;
 }
