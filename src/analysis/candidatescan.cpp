@@ -93,6 +93,13 @@ bool CandidateScan::PassesPreviousGate(int p, int skip) {
     return false;
 }
 
+bool CandidateScan::PassesReflectionGates(int p, int skip) {
+    if (!PassesDistanceGate(p) || !PassesPreviousGate(p, skip)) return false;
+    if (a.IsConfirmedOverNoise(p, st.noiseDeviation, st.traceMax)) return true;
+    i += skip;
+    return false;
+}
+
 void CandidateScan::AdvancePastReflection(int p) {
     if (2 * w < st.pulseWindow) {
         i = p + st.pulseWindow;
@@ -109,11 +116,7 @@ void CandidateScan::StrongRise() {
         i += 2 * w;  // p lies on the steep part of the rise
         return;
     }
-    if (!PassesDistanceGate(p) || !PassesPreviousGate(p, 4 * w)) return;
-    if (!a.IsConfirmedOverNoise(p, st.noiseDeviation, st.traceMax)) {
-        i += 4 * w;
-        return;
-    }
+    if (!PassesReflectionGates(p, 4 * w)) return;
     AdvancePastReflection(AcceptWithCompanions(p, kStrongReflection));
 }
 
@@ -148,11 +151,7 @@ void CandidateScan::RisingReflection() {
         i += 10;
         return;
     }
-    if (!PassesDistanceGate(p) || !PassesPreviousGate(p, 10 + 4 * w)) return;
-    if (!a.IsConfirmedOverNoise(p, st.noiseDeviation, st.traceMax)) {
-        i += 10 + 4 * w;
-        return;
-    }
+    if (!PassesReflectionGates(p, 10 + 4 * w)) return;
     AdvancePastReflection(AcceptWithCompanions(p, kRisingReflection));
 }
 
@@ -172,11 +171,7 @@ void CandidateScan::ModerateReflection() {
         i += 10;
         return;
     }
-    if (!PassesDistanceGate(p) || !PassesPreviousGate(p, 5 + 8 * w)) return;
-    if (!a.IsConfirmedOverNoise(p, st.noiseDeviation, st.traceMax)) {
-        i += 5 + 8 * w;
-        return;
-    }
+    if (!PassesReflectionGates(p, 5 + 8 * w)) return;
     const int last = AcceptWithCompanions(p, kModerateReflection);
     i += 2 * w;
     if (i < last) i = last + 10;

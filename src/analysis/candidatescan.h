@@ -21,6 +21,9 @@ private:
     int AcceptWithCompanions(int p, int kind);
     bool PassesDistanceGate(int p);
     bool PassesPreviousGate(int p, int skip);
+    // Distance gate, previous-candidate gate and noise confirmation of a reflection; a failing
+    // gate or confirmation moves i on by skip.
+    bool PassesReflectionGates(int p, int skip);
     // Moves i past a strong or moderate reflection accepted at p.
     void AdvancePastReflection(int p);
 

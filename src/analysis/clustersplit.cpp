@@ -152,7 +152,9 @@ private:
         while (h < end) {
             while (h < end && S(h + 1) > S(h)) ++h;
             const int c = S(h);
-            const bool threeAbove = std::min({S(h - 1), S(h), S(h + 1)}) > base + need;
+            bool threeAbove = false;
+            for (int k = h - 2; k <= h; ++k)
+                threeAbove = threeAbove || std::min({S(k), S(k + 1), S(k + 2)}) > base + need;
             if (c > base + need && base > 4000 && m > 4000 && c > m + need && found.count < kClusterListSize &&
                 threeAbove && h > p + pulse && (lastTop < 0 || h > lastTop + pulse)) {
                 found.tops[found.count++] = h;

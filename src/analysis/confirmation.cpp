@@ -91,16 +91,11 @@ bool CAnalyse::IsConfirmedOverNoise(int p, int noiseDeviation, int traceMax) con
     if (p < 50 || p > 15500) return true;
     const auto s = [&](int k) { return SampleAt(samples, k); };
 
+    // The highest three-sample mean within 100 samples: a rise that stays near the top of the trace
+    // and has fallen again 500 samples later is a reflection.
     int c = MeanOver(samples, p - 1, p + 1);
-    int pk = p;
-    for (int j = p + 1; j < p + 100; ++j) {
-        const int m = MeanOver(samples, j - 1, j + 1);
-        if (m > c) {
-            c = m;
-            pk = j;
-        }
-    }
-    if ((traceMax < c + 3000 && s(p + 500) < c) || (pk > p + 100 && s(p + 200) < c)) return true;
+    for (int j = p + 1; j < p + 100; ++j) c = std::max(c, MeanOver(samples, j - 1, j + 1));
+    if (traceMax < c + 3000 && s(p + 500) < c) return true;
 
     // A saturated flat top: confirmed when the trace falls away on both sides of it.
     const auto topBegin = samples.begin() + p + 1;

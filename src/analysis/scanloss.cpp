@@ -133,7 +133,7 @@ bool CandidateScan::StepStandsOut(int p, int j, bool walkRanOut) const {
     if (pulseWindow > 100) {
         int running = S(p);
         int equal = 0;
-        for (int k = p - 1; k >= p - pulseWindow; --k) {
+        for (int k = p - 1; k >= std::max(p - pulseWindow, 0); --k) {
             const int v = S(k);
             if (v == running) {
                 if (++equal > pulseWindow / 2) {

@@ -3,9 +3,10 @@
 
 namespace lumetra::cli {
 
-int RunInfo(const Arguments& args);     // infocommand.cpp
-int RunSave(const Arguments& args);     // savecommand.cpp
-int RunAnalyse(const Arguments& args);  // analysecommand.cpp
+int RunInfo(const Arguments& args);      // infocommand.cpp
+int RunSave(const Arguments& args);      // savecommand.cpp
+int RunSimulate(const Arguments& args);  // simulatecommand.cpp
+int RunAnalyse(const Arguments& args);   // analysecommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -19,6 +20,10 @@ const std::vector<Command>& AllCommands() {
          "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
          "(--csv: as CSV; --json: the analysed set as JSON)",
          RunAnalyse},
+        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
+         "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "
+         "bundled scenarios)",
+         RunSimulate},
     };
     return commands;
 }

@@ -37,7 +37,8 @@ struct Scenario {
     double saturationDb = 57;     // the receiver clips above this level
     std::optional<double> frontReflectanceDb = -45.0;
     uint32_t seed = 1;
-    std::vector<SimEvent> events;  // in increasing position; the fiber end is one of them
+    std::string supplier = "QUARLO";  // the own brand; another name writes files like another vendor's
+    std::vector<SimEvent> events;     // in increasing position; the fiber end is one of them
 };
 
 // Reads a scenario from JSON text. On failure returns false and says why in `error`.

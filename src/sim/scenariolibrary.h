@@ -20,7 +20,8 @@ std::span<const NamedScenario> ScenarioLibrary();
 // A bundled scenario by name, or nullptr.
 const NamedScenario* FindNamedScenario(std::string_view name);
 
-// Loads a bundled scenario by name, or a scenario file when the argument ends in ".json".
+// Loads a bundled scenario by name, or a scenario file when the argument ends in ".json"; a file
+// without a name is named after the file.
 bool LoadScenario(const std::string& nameOrFile, Scenario& scenario, std::string& error);
 
 }  // namespace lumetra::sim

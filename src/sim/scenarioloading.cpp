@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,7 @@ bool LoadScenario(const std::string& nameOrFile, Scenario& scenario, std::string
         error = nameOrFile + ": " + error;
         return false;
     }
+    if (scenario.name.empty()) scenario.name = std::filesystem::path(nameOrFile).stem().string();
     return true;
 }
 

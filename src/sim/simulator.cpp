@@ -1,7 +1,7 @@
 // Physical model: the backscatter of the fiber declines with its attenuation and steps down at each
 // loss; reflections add their power over the pulse length. The detected power is the pulse-long
 // moving average of both, passed through the receiver's bandwidth, with a slow detector recovery
-// after strong reflections, the noise floor added in the linear domain, and clipping at saturation.
+// after reflections that saturate it, the noise floor added in the linear domain, and clipping at saturation.
 // Levels are shown as 5 log10 of the detected power, so the slope equals the one-way attenuation.
 #include "sim/simulator.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kSpeedOfLightMPerNs = 0.299792458;
 constexpr double kRecoveryNs = 50;          // detector recovery time constant
-constexpr double kRecoveryFraction = 3e-5;  // part of a reflection's power held in the recovery tail
+constexpr double kRecoveryFraction = 1e-4;  // part of the power above saturation held in the recovery tail
 
 double DbToPower(double db) {
     return std::pow(10.0, db / 5.0);
@@ -120,21 +120,19 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
     const double periodNs = sc.rangeIndex < kRangeCount ? kSamplePeriodNs[sc.rangeIndex] : 5.0;
     const double recovery = std::exp(-periodNs / kRecoveryNs);
     const double floorPower = DbToPower(sc.noiseFloorDb);
+    const double saturationPower = DbToPower(sc.saturationDb);
     const double spread = DbToPower(sc.noiseDb) - 1;
     Noise noise(seed);
     double sum = 0;
-    double reflectedSum = 0;
     double received = 0;
     double tail = 0;
     for (int i = 0; i < n; ++i) {
         sum += input[i] + reflections[i];
-        reflectedSum += reflections[i];
         if (i >= window) {
             sum -= input[i - window] + reflections[i - window];
-            reflectedSum -= reflections[i - window];
         }
         received += (sum / window - received) * bandwidth;
-        tail = std::max(tail * recovery, kRecoveryFraction * reflectedSum / window);
+        tail = std::max(tail * recovery, kRecoveryFraction * std::max(0.0, received - saturationPower));
         const double signal = (received + tail) * DbToPower(sc.signalNoiseDb * noise.Next());
         const double power = signal + floorPower * std::max(0.25, 1 + spread * noise.Next());
         const double level = std::min(PowerToDb(power), sc.saturationDb);

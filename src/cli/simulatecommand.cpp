@@ -1,0 +1,85 @@
+// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] | --list: simulates a trace and
+// writes it as an SR-4731 file with a JSON file of the events it contains.
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "cli/options.h"
+#include "files/fileflow.h"
+#include "sim/scenariolibrary.h"
+#include "sim/simulatedset.h"
+
+namespace lumetra::cli {
+
+namespace {
+
+bool ParseSeed(const std::string& text, uint32_t& seed) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+int ListScenarios() {
+    for (const sim::NamedScenario& named : sim::ScenarioLibrary()) {
+        sim::Scenario scenario;
+        std::string error;
+        const bool ok = sim::ParseScenario(named.json, scenario, error);
+        std::cout << named.name << "\n    " << (ok ? scenario.description : error) << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunSimulate(const Arguments& args) {
+    const ParsedOptions options = ParseOptions(args, {"--list"}, {"--scenario", "--out", "--seed"});
+    if (!options.ok) return UsageError("simulate", options.error);
+    if (!options.positional.empty()) return UsageError("simulate", "unexpected argument " + options.positional[0]);
+    if (options.Has("--list")) return ListScenarios();
+    const std::optional<std::string> name = options.Value("--scenario");
+    const std::optional<std::string> out = options.Value("--out");
+    if (!name || !out) return UsageError("simulate", "expects --scenario and --out");
+
+    sim::Scenario scenario;
+    std::string error;
+    if (!sim::LoadScenario(*name, scenario, error)) {
+        if (!name->ends_with(".json")) return UsageError("simulate", error);
+        std::cerr << "lumetra-cli: " << error << '\n';
+        return kExitFileError;
+    }
+    uint32_t seed = scenario.seed;
+    if (const auto text = options.Value("--seed"); text && !ParseSeed(*text, seed)) {
+        return UsageError("simulate", "--seed must be a whole number from 0 to 4294967295");
+    }
+
+    std::error_code created;
+    std::filesystem::create_directories(*out, created);
+    if (created) {
+        std::cerr << "lumetra-cli: cannot create the folder " << *out << ": " << created.message() << '\n';
+        return kExitFileError;
+    }
+    const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
+    auto set = std::make_unique<TraceSet>();
+    sim::FillTraceSet(scenario, trace, *set);
+    auto image = std::make_unique<CSorFileRW>();
+    const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();
+    const SaveResult saved = SaveTraceSet(*set, sorPath, *image);
+    if (saved.code != kSaveOk) {
+        for (const std::string& message : saved.messages) std::cerr << message << '\n';
+        std::cerr << "lumetra-cli: " << saved.detail << '\n';
+        return kExitFileError;
+    }
+    const std::string truthPath = (std::filesystem::path(*out) / (scenario.name + ".truth.json")).string();
+    std::ofstream truth(truthPath, std::ios::binary);
+    truth << sim::GroundTruthJson(scenario, trace, seed);
+    truth.close();
+    if (!truth) {
+        std::cerr << "lumetra-cli: cannot write " << truthPath << '\n';
+        return kExitFileError;
+    }
+    std::cout << sorPath << '\n' << truthPath << '\n';
+    return kExitOk;
+}
+
+}  // namespace lumetra::cli
