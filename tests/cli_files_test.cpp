@@ -1,41 +1,21 @@
 // lumetra-cli info and save end to end: exit codes, messages and the JSON of the demo traces.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "clirun.h"
 #include "sorfixture.h"
 
 namespace lumetra {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::CliRun;
 
-// Runs lumetra-cli with the arguments (quoted for the shell) and collects its output.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& environment = "") {
-    test::TempFolder folder;
-    std::string command = environment + " '" LUMETRA_CLI "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + folder.Path("out") + "' 2>'" + folder.Path("err") + "'";
-    CliRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    run.out = slurp(folder.Path("out"));
-    run.err = slurp(folder.Path("err"));
-    return run;
+    return test::RunProgram(LUMETRA_CLI, args, environment);
 }
 
 const std::string kDemo1310 = LUMETRA_SOURCE_DIR "/demo/demo-1310.sor";

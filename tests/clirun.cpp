@@ -1,0 +1,32 @@
+#include "clirun.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "sorfixture.h"
+
+namespace lumetra::test {
+
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& environment) {
+    TempFolder folder;
+    std::string command = environment + " '" + program + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + folder.Path("out") + "' 2>'" + folder.Path("err") + "'";
+    CliRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    run.out = slurp(folder.Path("out"));
+    run.err = slurp(folder.Path("err"));
+    return run;
+}
+
+}  // namespace lumetra::test
