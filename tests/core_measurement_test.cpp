@@ -237,7 +237,9 @@ TEST(MeasureShortRangeEvents, FoldsTheSectionAttenuationNearTypicalFiber) {
         // Outside 0.5 .. 1.5 typ a value is folded into 0.95 typ +- typ / 5.
         for (int k = 1; k < 3; ++k) {
             const double att = slot.events[k].attenuation;
-            if (dbPerKm != 0.19) EXPECT_NEAR(att, 0.95 * 0.19, 0.19 / 5 + 1e-6) << dbPerKm << " row " << k;
+            if (dbPerKm != 0.19) {
+                EXPECT_NEAR(att, 0.95 * 0.19, 0.19 / 5 + 1e-6) << dbPerKm << " row " << k;
+            }
             EXPECT_NEAR(att, 0.19, 0.19 / 2 + 1e-6) << dbPerKm << " row " << k;
         }
     }
