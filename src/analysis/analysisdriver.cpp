@@ -52,6 +52,10 @@ void FindEvents(const TraceSet& set, CAnalyse& a, const AnalysisInputs& in, Anal
     a.DetectEvents(samples, in.spacing, in.rangeIndex, in.pulseWidthNs, in.wavelengthIndex, trial ? 0 : 1);
     a.RefineEvents(samples, in.spacing, in.rangeIndex, in.pulseWidthNs);
     if (trial) {
+        // The trial's detection writes no general-path candidate lists: the merge gets none rather
+        // than what an earlier run (or nothing at all) left there. Its list is not used.
+        a.reflectiveCount = a.weakCount = a.stepCount = 0;
+        a.ghostFound = 0;
         TruncateAtFiberEnd(a, samples, in);
         MergeDetectionLists(a, samples, in);
         return;

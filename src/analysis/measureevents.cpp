@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "analysis/canalyse.h"
-#include "analysis/measurement.h"
+#include "analysis/measurementrun.h"
 #include "analysis/samplewindows.h"
 #include "analysis/stagemath.h"
 
@@ -16,13 +16,11 @@ namespace {
 
 using namespace measurement;
 
-class GeneralMeasurement {
+class GeneralMeasurement : MeasurementRun {
 public:
-    GeneralMeasurement(CAnalyse& a, TraceRecord& slot, float scale)
-        : a_(a), s_(a.samples), slot_(slot), list_(a), scale_(scale), typ_(a.Typical()), sp_(a.sampleSpacing) {}
+    GeneralMeasurement(CAnalyse& a, TraceRecord& slot, float scale) : MeasurementRun(a, slot, scale) {}
 
     void Run() {
-        window_ = a_.eventWindow;
         saturationEnd_ = SaturationEnd(a_, window_);
         if (!list_.Empty()) {
             reference_ = ReferenceLevel();
@@ -161,28 +159,13 @@ private:
         row.markers[1] = last;
     }
 
-    // Level method for a reflective event whose sections are not both straight.
-    double LevelLoss(int k, int p, int pp, int q, bool ok1, bool ok2, double att1, double att2) {
-        running_ = LevelBeforeReflection(a_, slot_, list_, k, p, pp, ok1, att1, running_, reference_);
-        const int d = q - p;
-        double att = att2;
-        if (!(ok2 && k + 1 < list_.Count())) {
-            if (!ok2 && d < 1000) {
-                att = typ_;
-            } else if (att2 > 2 * typ_) {
-                att = 2 * typ_;
-            } else if (att2 < 0.5 * typ_) {
-                att = 0.5 * typ_;
-            }
-        }
-        const int after = MeanOver(s_, q - 9, q) + Trunc(att * sp_ * d);
-        double loss = (running_ - after) * 0.001;
-        if (ok2 || loss >= 0) {
-            running_ = after;
-        } else {
-            loss = 0;
-        }
-        return loss;
+    // The attenuation that extrapolates the level after a reflective event back to it.
+    double ExtrapolationAfter(const RowPlace& at, const EventFits& fits) const {
+        if (fits.ok2 && !at.last) return fits.att2;
+        if (!fits.ok2 && at.q - at.p < 1000) return typ_;
+        if (fits.att2 > 2 * typ_) return 2 * typ_;
+        if (fits.att2 < 0.5 * typ_) return 0.5 * typ_;
+        return fits.att2;
     }
 
     // The stepped-drop test of a noisy non-reflective event: the fall over it is no more than the
@@ -255,46 +238,31 @@ private:
     }
 
     Outcome MeasureRow(int k) {
-        const int entry = k + 1;
-        const bool last = entry == list_.Count();
-        const int p = list_.Position(entry);
-        const int pp = k > 0 ? list_.Position(k) : 0;
-        const int q = last ? (p >= 15884 ? 16379 : p + 500) : list_.Position(entry + 1);
-        const bool reflective = list_.Reflective(entry);
-        const bool prunable = a_.automaticMode == 1 && !list_.Fixed(entry);
-        if (prunable && PrunedBeforeMeasurement(k, p, pp, reflective)) return Delete(k);
+        const RowPlace at = PlaceOf(k);
+        const int p = at.p;
+        const bool reflective = list_.Reflective(k + 1);
+        const bool prunable = a_.automaticMode == 1 && !list_.Fixed(k + 1);
+        if (prunable && PrunedBeforeMeasurement(k, p, at.pp, reflective)) return Delete(k);
 
         EventRecord& row = slot_.events[k];
         row.sampleIndex = static_cast<uint16_t>(p);
         row.position = static_cast<float>(Distance(p) * 0.001);
-        FitBefore(k, p, pp, row);
+        FitBefore(k, p, at.pp, row);
         if (k == 0 && std::fabs(a_.fitSlope) > 5 && Distance(p) > 800 && a_.automaticMode == 1 && !list_.Fixed(1) &&
             s_[p] < 8000) {
             list_.SetCount(0);
             return Outcome::kEmptied;
         }
-        row.attenuation = static_cast<float>(std::fabs(a_.fitSlope * scale_));
-        double att1 = 0;
-        const bool ok1 = a_.IsStraightSection(p, pp, att1);
-        const LineFit before = RefitSteepBefore(a_, p, row);
-        const LineFit after = FitAfter(a_, p, q, window_, reflective, row);
-        double att2 = 0;
-        bool ok2 = a_.IsStraightSection(q, p, att2);
-        if (double uniform = 0; !ok2 && a_.IsUniformSection(q, p, uniform)) {
-            ok2 = true;
-            att2 = uniform;
+        EventFits fits = FitAround(at, reflective, row);
+        if (double uniform = 0; !fits.ok2 && a_.IsUniformSection(at.q, p, uniform)) {
+            fits.ok2 = true;
+            fits.att2 = uniform;
         }
-
-        double loss = 0;
-        if (!reflective || (ok1 && ok2)) {
-            loss = TwoLineLoss(a_, p, pp, before, after, ok1 && ok2, row);
-            running_ = RunningLevelAfterLoss(a_, k, p, pp, q, loss, att1, att2, reference_);
-        } else {
-            loss = LevelLoss(k, p, pp, q, ok1, ok2, att1, att2);
-        }
+        const double loss = !reflective || (fits.ok1 && fits.ok2) ? LineLoss(at, fits, row)
+                                                                  : LevelLoss(at, fits, ExtrapolationAfter(at, fits));
         if (prunable && PrunedAfterMeasurement(p, reflective, loss)) return Delete(k);
 
-        FinishRow(row, last, loss, p, window_);
+        FinishRow(row, at.last, loss, p, window_);
         row.reflectance = 0;
         if (reflective) {
             int peak = s_[p];
@@ -304,22 +272,11 @@ private:
             row.reflectance =
                 static_cast<float>(ReflectanceFromPeak(peak, s_[p], a_.pulseWidthNs, a_.wavelengthIndex, 0));
         }
-        Accumulate(k, p, last, row);
+        Accumulate(k, p, at.last, row);
         return Outcome::kMeasured;
     }
 
-    CAnalyse& a_;
-    const SampleArray& s_;
-    TraceRecord& slot_;
-    EventListEditor list_;
-    const float scale_;
-    const double typ_;
-    const double sp_;
-    int window_ = 0;
-    int saturationEnd_ = 0;
-    int reference_ = 0;  // L0: level of the backscatter at index 0
-    int running_ = 0;    // R: expected level just after the event last measured
-    double firstCumulative_ = 0;
+    double firstCumulative_ = 0;  // C0: level-based cumulative loss of the first row
 };
 
 }  // namespace
@@ -327,14 +284,8 @@ private:
 void CAnalyse::MeasureEvents(const SampleArray& traceSamples, double spacing, float scale,
                              const EventPositionList& list, int16_t wavelength, int16_t range, int16_t pulseNs,
                              TraceRecord& slot) {
-    const EventPositionList entries = list;  // callers pass the object's own list
-    samples = traceSamples;
-    sampleSpacing = spacing;
-    AnalysisEventList = entries;
+    measurement::StoreMeasurementInputs(*this, traceSamples, spacing, list, range, pulseNs);
     wavelengthIndex = wavelength < 0 || wavelength > 11 ? 1 : wavelength;
-    rangeIndex = range;
-    pulseWidthNs = pulseNs;
-    eventWindow = measurement::EventWindow(pulseNs, spacing, range);
     GeneralMeasurement(*this, slot, scale).Run();
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "analysis/canalyse.h"
-#include "analysis/measurement.h"
+#include "analysis/measurementrun.h"
 #include "analysis/samplewindows.h"
 #include "analysis/stagemath.h"
 
@@ -23,13 +23,11 @@ double RoundUp(double v) {
     return std::trunc(v * 1000 + 0.5) / 1000;
 }
 
-class ShortRangeMeasurement {
+class ShortRangeMeasurement : MeasurementRun {
 public:
-    ShortRangeMeasurement(CAnalyse& a, TraceRecord& slot, float scale)
-        : a_(a), s_(a.samples), slot_(slot), list_(a), scale_(scale), typ_(a.Typical()), sp_(a.sampleSpacing) {}
+    ShortRangeMeasurement(CAnalyse& a, TraceRecord& slot, float scale) : MeasurementRun(a, slot, scale) {}
 
     void Run() {
-        window_ = a_.eventWindow;
         a_.FindSaturationLevel();
         saturationEnd_ = SaturationEnd(a_, window_);
         if (list_.Empty()) {
@@ -91,19 +89,6 @@ private:
         row.markers[1] = last;
     }
 
-    double LevelLoss(int k, int p, int pp, int q, bool ok1, bool ok2, double att1, double att2) {
-        running_ = LevelBeforeReflection(a_, slot_, list_, k, p, pp, ok1, att1, running_, reference_);
-        const double att = !ok2 && q - p <= 999 ? typ_ : std::clamp(att2, 0.5 * typ_, 2 * typ_);
-        const int after = MeanOver(s_, q - 9, q) + Trunc(att * sp_ * (q - p));
-        double loss = (running_ - after) * 0.001;
-        if (ok2 || loss >= 0) {
-            running_ = after;
-        } else {
-            loss = 0;
-        }
-        return loss;
-    }
-
     void Accumulate(int k, int p, bool last, EventRecord& row) {
         const int level = (SampleAt(s_, p - 1) + s_[p]) / 2;
         double att = row.attenuation;
@@ -129,33 +114,22 @@ private:
     }
 
     void MeasureRow(int k) {
-        const int entry = k + 1;
-        const bool last = entry == list_.Count();
-        const int p = list_.Position(entry);
-        const int pp = k > 0 ? list_.Position(k) : 0;
-        const int q = last ? (p >= 15884 ? 16379 : p + 500) : list_.Position(entry + 1);
+        const RowPlace at = PlaceOf(k);
+        const int p = at.p;
         const int kind = Kind(k);
-
         EventRecord& row = slot_.events[k];
         row.sampleIndex = static_cast<uint16_t>(p);
         row.position = static_cast<float>(p * sp_ * a_.helixFactor * 0.001);
-        FitBefore(k, p, pp, row);
-        row.attenuation = static_cast<float>(std::fabs(a_.fitSlope * scale_));
-        double att1 = 0;
-        const bool ok1 = a_.IsStraightSection(p, pp, att1);
-        const LineFit before = RefitSteepBefore(a_, p, row);
-        const LineFit after = FitAfter(a_, p, q, window_, false, row);
-        double att2 = 0;
-        const bool ok2 = a_.IsStraightSection(q, p, att2);
-
+        FitBefore(k, p, at.pp, row);
+        const EventFits fits = FitAround(at, false, row);
         double loss = 0;
-        if (IsLossKind(kind) || (ok1 && ok2)) {
-            loss = TwoLineLoss(a_, p, pp, before, after, ok1 && ok2, row);
-            running_ = RunningLevelAfterLoss(a_, k, p, pp, q, loss, att1, att2, reference_);
+        if (IsLossKind(kind) || (fits.ok1 && fits.ok2)) {
+            loss = LineLoss(at, fits, row);
         } else {
-            loss = LevelLoss(k, p, pp, q, ok1, ok2, att1, att2);
+            const bool typical = !fits.ok2 && at.q - p <= 999;
+            loss = LevelLoss(at, fits, typical ? typ_ : std::clamp(fits.att2, 0.5 * typ_, 2 * typ_));
         }
-        FinishRow(row, last, loss, p, window_);
+        FinishRow(row, at.last, loss, p, window_);
 
         row.reflectance = 0;
         if (!IsLossKind(kind)) {
@@ -168,20 +142,9 @@ private:
             row.reflectance = static_cast<float>(
                 ReflectanceFromPeak(peak, std::min(base, peak), a_.pulseWidthNs, a_.wavelengthIndex, 1));
         }
-        Accumulate(k, p, last, row);
+        Accumulate(k, p, at.last, row);
     }
 
-    CAnalyse& a_;
-    const SampleArray& s_;
-    TraceRecord& slot_;
-    EventListEditor list_;
-    const float scale_;
-    const double typ_;
-    const double sp_;
-    int window_ = 0;
-    int saturationEnd_ = 0;
-    int reference_ = 0;
-    int running_ = 0;
     bool levelFromEvent_ = false;  // K: an event (or the first typical section) has set the reference
 };
 
@@ -190,15 +153,10 @@ private:
 void CAnalyse::MeasureShortRangeEvents(const SampleArray& traceSamples, double spacing, float scale,
                                        const EventPositionList& list, int16_t wavelength, int16_t range,
                                        int16_t pulseNs, TraceRecord& slot) {
-    EventPositionList entries = list;  // callers pass the object's own list
+    EventPositionList entries = list;
     for (int k = 1; k <= kEventListCapacity; ++k) entries[k] &= kPositionMask;
-    samples = traceSamples;
-    sampleSpacing = spacing;
-    AnalysisEventList = entries;
+    measurement::StoreMeasurementInputs(*this, traceSamples, spacing, entries, range, pulseNs);
     wavelengthIndex = wavelength;
-    rangeIndex = range;
-    pulseWidthNs = pulseNs;
-    eventWindow = measurement::EventWindow(pulseNs, spacing, range);
     ShortRangeMeasurement(*this, slot, scale).Run();
 }
 
