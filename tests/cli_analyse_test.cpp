@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "clirun.h"
+#include "cli_run.h"
 #include "files/fileflow.h"
 #include "model/conversions.h"
 #include "sorfixture.h"
@@ -17,12 +17,10 @@
 namespace lumetra {
 namespace {
 
+using test::RunCli;
+
 const std::string kDemo1310 = LUMETRA_SOURCE_DIR "/demo/demo-1310.sor";
 const std::string kDemo1550 = LUMETRA_SOURCE_DIR "/demo/demo-1550.sor";
-
-test::CliRun RunCli(const std::vector<std::string>& args) {
-    return test::RunProgram(LUMETRA_CLI, args);
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

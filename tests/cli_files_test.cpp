@@ -4,19 +4,15 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "clirun.h"
+#include "cli_run.h"
 #include "sorfixture.h"
 
 namespace lumetra {
 namespace {
 
 using test::CliRun;
-
-CliRun RunCli(const std::vector<std::string>& args, const std::string& environment = "") {
-    return test::RunProgram(LUMETRA_CLI, args, environment);
-}
+using test::RunCli;
 
 const std::string kDemo1310 = LUMETRA_SOURCE_DIR "/demo/demo-1310.sor";
 

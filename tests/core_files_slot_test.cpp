@@ -64,6 +64,11 @@ TEST(SorSlot, ScaleFactorsAndSeveralGroups) {
     EXPECT_EQ(set->slots[0].samples[8192], 0);  // 80,000 is below the bottom of the scale
     EXPECT_EQ(set->slots[0].samples[16383], 0);
 
+    // Viavi-style scale 1.47 on thinned points: 3 x 1470 / 1000 = 4.41 is truncated to 4.
+    const auto scaled = LoadAlone(FileWithGroups({{std::vector<uint16_t>(31923, 3), 1470}}));
+    EXPECT_EQ(scaled->slots[0].samples[0], 65535 - 4);
+    EXPECT_EQ(scaled->slots[0].samples[16383], 65535 - 4);
+
     const auto negative = LoadAlone(FileWithGroups({{std::vector<uint16_t>(16384, 5), -1000}}));
     EXPECT_EQ(negative->slots[0].samples[0], 65535);  // above the top of the scale
 }

@@ -61,8 +61,10 @@ public:
     // Fills out[0..count) with 16-bit values; fails without reading when fewer bytes remain.
     bool ReadU16leArray(uint16_t* out, size_t count) {
         if (count > Remaining() / 2) return Fail(count * 2, "the 16-bit values it announced");
-        const uint8_t* p = bytes_.data() + position_;
-        for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        // The output never overlaps the file's bytes; saying so lets the compiler vectorize.
+        const uint8_t* __restrict p = bytes_.data() + position_;
+        uint16_t* __restrict o = out;
+        for (size_t i = 0; i < count; ++i) o[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
         position_ += count * 2;
         return true;
     }

@@ -4,10 +4,29 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace lumetra {
+
+// Allocates without zeroing what resize() adds: arrays that are filled from the file right after.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
 
 // Longest texts kept from a file: zero-terminated and fixed-width strings.
 inline constexpr size_t kMaxZeroTerminatedText = 1023;
@@ -139,7 +158,8 @@ struct SorDataPts : SorBlockState {
     uint32_t pointCount = 0;  // N, as stored: the total over all groups
     int16_t groupCount = 0;   // as stored
     std::vector<SorDataGroup> groups;
-    std::vector<uint16_t> points;  // loss in 0.001 dB x 1000 / scale factor, 0 = the top of the scale
+    std::vector<uint16_t, UninitializedAllocator<uint16_t>>
+        points;  // loss in 0.001 dB x 1000 / scale factor, 0 = the top of the scale
 };
 
 // Own-brand proprietary values.

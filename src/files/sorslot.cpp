@@ -1,7 +1,6 @@
 #include "files/sorslot.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/conversions.h"
 #include "model/numeric.h"
@@ -13,31 +12,55 @@ namespace {
 
 constexpr uint32_t kDefaultGroupIndex = 147200;
 
-// One data point as a slot sample: w = point x scale / 1000, stored as 65,535 - w within 0..65,535.
-inline uint16_t SampleOf(uint16_t point, int32_t scale) {
-    const int32_t w = point * scale / 1000;
-    return static_cast<uint16_t>(65535 - std::clamp<int32_t>(w, 0, 65535));
+// One data point as a slot sample: w = point x scale / 1000 (truncated), stored as 65,535 - w, or 0
+// when w is above 65,535. A scale of 0 or below gives w <= 0: the top of the scale.
+inline uint16_t SampleOf(uint16_t point, uint32_t positiveScale) {
+    const uint32_t w = point * positiveScale / 1000u;
+    return w > 65535 ? 0 : static_cast<uint16_t>(65535 - w);
+}
+
+// Output samples from points[u x total / 16,384] for u < produced, eight at a time so that the loads
+// do not wait on the stores before them. u x total stays below 2^46: no overflow in 64 bits.
+template <typename Convert>
+void GatherSamples(const uint16_t* __restrict points, uint64_t total, size_t produced, uint16_t* __restrict out,
+                   Convert convert) {
+    constexpr size_t kBlock = 8;
+    size_t u = 0;
+    for (; u + kBlock <= produced; u += kBlock) {
+        uint16_t block[kBlock];
+        for (size_t k = 0; k < kBlock; ++k) block[k] = points[(u + k) * total / kSamplesPerTrace];
+        for (size_t k = 0; k < kBlock; ++k) out[u + k] = convert(block[k]);
+    }
+    for (; u < produced; ++u) out[u] = convert(points[u * total / kSamplesPerTrace]);
 }
 
 // Spreads the file's points over the 16,384 slot samples: every F-th point, F = N / 16,384, group
-// by group. Positions the points do not reach keep their contents.
+// by group. A group of n points gives truncate(n / F) samples, sample u from point truncate(u x F).
+// Both are computed exactly in integers, since F's denominator is a power of two. Positions the
+// points do not reach keep their contents.
 void LoadSamples(const SorDataPts& data, SampleArray& samples) {
     if (!data.present || data.pointCount == 0) return;
-    const double f = data.pointCount / static_cast<double>(kSamplesPerTrace);
+    const uint64_t total = data.pointCount;
     size_t position = 0;
     for (const SorDataGroup& group : data.groups) {
         if (position >= kSamplesPerTrace) break;
+        const uint64_t count = group.count;
+        const size_t produced = std::min<uint64_t>(count * kSamplesPerTrace / total, kSamplesPerTrace - position);
         const uint16_t* points = data.points.data() + group.first;
-        const size_t produced = std::min<double>(std::floor(group.count / f), kSamplesPerTrace - position);
         uint16_t* out = samples.data() + position;
-        if (f == 1.0 && group.scaleFactor == 1000) {
-            for (size_t u = 0; u < produced; ++u) out[u] = static_cast<uint16_t>(65535 - points[u]);
+        const int32_t scale = group.scaleFactor;
+        auto complement = [](uint16_t point) { return static_cast<uint16_t>(65535 - point); };
+        if (total == kSamplesPerTrace && scale == 1000) {
+            for (size_t u = 0; u < produced; ++u) out[u] = complement(points[u]);
+        } else if (scale == 1000) {
+            GatherSamples(points, total, produced, out, complement);
+        } else if (scale > 0) {
+            // Gathering and scaling in two passes lets the compiler vectorize the second.
+            const uint32_t positive = static_cast<uint32_t>(scale);
+            GatherSamples(points, total, produced, out, [](uint16_t point) { return point; });
+            for (size_t u = 0; u < produced; ++u) out[u] = SampleOf(out[u], positive);
         } else {
-            for (size_t u = 0; u < produced; ++u) {
-                const size_t index = static_cast<size_t>(u * f);
-                if (index >= group.count) break;
-                out[u] = SampleOf(points[index], group.scaleFactor);
-            }
+            std::fill(out, out + produced, uint16_t{65535});
         }
         position += produced;
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "model/conversions.h"
+#include "model/numeric.h"
 #include "model/tables.h"
 
 namespace lumetra {
@@ -19,10 +19,6 @@ constexpr int32_t kFitSpan = 128;
 // A sample, or 0 for an index outside the trace.
 int32_t SampleAt(const SampleArray& samples, int32_t index) {
     return index >= 0 && index < kLength ? samples[index] : 0;
-}
-
-uint16_t ToLevel(double level) {
-    return static_cast<uint16_t>(std::clamp<double>(level, 0, std::numeric_limits<uint16_t>::max()));
 }
 
 // Table index of a wavelength given in nm: the entry equal to it, index 1 (1310 nm) when none is.
@@ -92,7 +88,8 @@ uint16_t StartLevel(const SampleArray& samples, double spacing, int wavelengthNm
         }
     }
     // The peak raised by the typical fiber loss up to where the trace leaves it.
-    const uint16_t peakLevel = ToLevel(peak + std::trunc(firstBelow * spacing * TypicalAttenuationNear(wavelengthNm)));
+    const uint16_t peakLevel =
+        TruncateTo<uint16_t>(peak + std::trunc(firstBelow * spacing * TypicalAttenuationNear(wavelengthNm)));
 
     uint16_t level = static_cast<uint16_t>((samples[0] + samples[1] + samples[3]) / 3);
     if (!events.empty()) {
@@ -100,7 +97,7 @@ uint16_t StartLevel(const SampleArray& samples, double spacing, int wavelengthNm
         const int32_t e = last.sampleIndex;
         if (e > 2) {
             const double mean = (SampleAt(samples, e) + SampleAt(samples, e - 1) + SampleAt(samples, e - 2)) / 3.0;
-            level = ToLevel(std::trunc(last.cumulativeLoss * 1000.0 + mean));
+            level = TruncateTo<uint16_t>(last.cumulativeLoss * 1000.0 + mean);
         }
     }
     if (tail < 5000) {

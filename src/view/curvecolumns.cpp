@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/conversions.h"
+#include "model/numeric.h"
 
 namespace lumetra {
 
@@ -36,7 +37,7 @@ CurveStretches CurveStretchesOf(const TraceSet& set, const TraceView& view) {
     // Nearest column of a distance; a positive length within the trace implies a positive spacing.
     auto columnOf = [&](double km) {
         const double column = (km * 1000 / spacing - view.startSample) / view.zoom + 0.5;
-        return static_cast<int32_t>(std::clamp<double>(column, -1e9, 1e9));
+        return TruncateTo<int32_t>(column);
     };
     if (launchKm > 0) stretches.launchEnd = std::clamp(columnOf(launchKm), 0, std::max(last, 0));
     if (receiveKm > 0) {

@@ -1,7 +1,8 @@
 #include "view/traceview.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "model/numeric.h"
 
 namespace lumetra {
 
@@ -20,8 +21,7 @@ int32_t MarkerSample(const TraceSet& set, int marker) {
 }
 
 void SetMarkerSample(TraceSet& set, int marker, int32_t sample) {
-    const auto stored = static_cast<uint16_t>(std::clamp<int32_t>(sample, 0, std::numeric_limits<uint16_t>::max()));
-    (marker == kMarkerA ? set.markerA : set.markerB) = stored;
+    (marker == kMarkerA ? set.markerA : set.markerB) = TruncateTo<uint16_t>(sample);
 }
 
 int32_t TraceView::UnlimitedHeight(int32_t value) const {

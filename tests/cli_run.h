@@ -1,18 +1,28 @@
-#include "clirun.h"
+// Running the built lumetra-cli from a test: exit code and what it printed.
+#pragma once
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "sorfixture.h"
 
 namespace lumetra::test {
 
-CliRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& environment) {
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs lumetra-cli with the arguments (quoted for the shell) and collects its output.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& environment = "") {
     TempFolder folder;
-    std::string command = environment + " '" + program + "'";
+    std::string command = environment + " '" LUMETRA_CLI "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " >'" + folder.Path("out") + "' 2>'" + folder.Path("err") + "'";
     CliRun run;
