@@ -137,6 +137,20 @@ TEST(Analysis, NothingHappensWithoutTracesAndAStaleSlotBecomesSlotZero) {
     EXPECT_EQ(set->slots[0].eventCount, 4);
 }
 
+TEST(Analysis, TheEventTrialMeasuresTheGivenPositionsWithoutPruning) {
+    auto set = SimulatedSet(Parse(kLink), 1);
+    auto a = std::make_unique<CAnalyse>();
+    // The splice, a point on plain fiber at 6000 (which pruning would remove), the connector and the end.
+    EventPositionList entries{};
+    for (const uint16_t p : {3917, 6000, 7835, 11752}) entries[++entries[0]] = p;
+    EXPECT_EQ(RunEventTrial(*set, *a, entries), 0);
+    const TraceRecord& slot = set->Current();
+    ASSERT_EQ(slot.eventCount, 5);
+    EXPECT_EQ(slot.events[2].sampleIndex, 6000);
+    EXPECT_NEAR(slot.events[2].loss, 0, 0.05);
+    EXPECT_NEAR(slot.events[1].loss, 0.5, 0.05);
+}
+
 TEST(Analysis, RunningTwiceGivesTheSameTable) {
     auto a = std::make_unique<CAnalyse>();
     for (const char* name : {"r3-access-1310-50ns", "r5-metro-1490-320ns", "r7-longhaul-1550-3000ns",

@@ -98,4 +98,12 @@ AnalysisOutcome RunAnalysis(TraceSet& set, CAnalyse& a, AnalysisPurpose purpose)
     return outcome;
 }
 
+int RunEventTrial(TraceSet& set, CAnalyse& a, const EventPositionList& entries) {
+    const AnalysisInputs in = PrepareAnalysisInputs(set);
+    FindEvents(set, a, in, AnalysisPurpose::kProposeEvent);
+    a.AnalysisEventList = entries;
+    a.automaticMode = 0;
+    return MeasureFoundEvents(set, a, in);
+}
+
 }  // namespace lumetra

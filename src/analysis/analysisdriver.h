@@ -15,8 +15,9 @@ namespace lumetra {
 enum class AnalysisPurpose {
     kAnalyse,       // the "Analyse" command: every stage
     kPrint,         // a slot without events before printing: no long-pulse correction
-    kProposeEvent,  // the trial of the event-add command: detection without the general-path lists,
-                    // end-of-fiber truncation before the list merging, no long-pulse correction
+    kProposeEvent,  // the trial of the event-add command (RunEventTrial): detection without the
+                    // general-path lists, end-of-fiber truncation before the list merging, no
+                    // long-pulse correction
 };
 
 struct AnalysisOutcome {
@@ -40,5 +41,10 @@ int MeasureFoundEvents(TraceSet& set, CAnalyse& a, const AnalysisInputs& in);
 // stage of the purpose in automatic mode and leaves the measured rows in the slot. A current slot
 // beyond the trace count is replaced by slot 0 first.
 AnalysisOutcome RunAnalysis(TraceSet& set, CAnalyse& a, AnalysisPurpose purpose = AnalysisPurpose::kAnalyse);
+
+// The trial of the event-add command: the stages of kProposeEvent refresh the working state, then
+// `entries` (an event list image: the kept rows' sample indices with the new one inserted) is
+// measured with pruning off. Writes the current slot's rows; returns the launch/receive status.
+int RunEventTrial(TraceSet& set, CAnalyse& a, const EventPositionList& entries);
 
 }  // namespace lumetra
