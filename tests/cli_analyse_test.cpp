@@ -29,6 +29,16 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
+// The JSON names the folder the demo traces were loaded from; the stored outputs hold "<demo>" there
+// so that they do not depend on where the sources are checked out.
+std::string WithoutDemoFolder(std::string text) {
+    const std::string folder = LUMETRA_SOURCE_DIR "/demo";
+    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
+        text.replace(at, folder.size(), "<demo>");
+    }
+    return text;
+}
+
 TEST(CliAnalyse, EventTablesOfTheDemoTracesMatchTheExpectedOutputs) {
     struct Golden {
         std::vector<std::string> args;
@@ -46,9 +56,10 @@ TEST(CliAnalyse, EventTablesOfTheDemoTracesMatchTheExpectedOutputs) {
         const test::CliRun run = RunCli(golden.args);
         ASSERT_EQ(run.exitCode, 0) << golden.expected << ": " << run.err;
         EXPECT_EQ(run.err, "") << golden.expected;
+        const std::string out = WithoutDemoFolder(run.out);
         const std::string path = LUMETRA_TEST_DATA_DIR "/analyse/" + golden.expected;
-        if (update) test::WriteFile(path, std::vector<uint8_t>(run.out.begin(), run.out.end()));
-        EXPECT_EQ(run.out, ReadText(path)) << golden.expected << " differs from the expected output";
+        if (update) test::WriteFile(path, std::vector<uint8_t>(out.begin(), out.end()));
+        EXPECT_EQ(out, ReadText(path)) << golden.expected << " differs from the expected output";
     }
 }
 
