@@ -56,6 +56,20 @@ TEST(SorSlot, OtherPointCountsAreThinnedOrRepeated) {
     EXPECT_NEAR(repeated->slots[0].sampleSpacing, thinned->slots[0].sampleSpacing * 8192 / 32000, 1e-12);
 }
 
+// Sample u comes from point truncate(u x F), F = N / 16,384, computed here as the plain formula.
+TEST(SorSlot, SpreadingTakesEveryFthPoint) {
+    for (const size_t total :
+         {100, 8192, 16383, 16384, 16385, 20000, 25000, 31923, 32767, 32768, 40000, 100000, 300000}) {
+        std::vector<uint16_t> points(total);
+        for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919 + 13);
+        const auto set = LoadAlone(FileWithGroups({{points}}));
+        const double f = total / 16384.0;
+        for (size_t u = 0; u < kSamplesPerTrace; ++u) {
+            ASSERT_EQ(set->slots[0].samples[u], 65535 - points[static_cast<size_t>(u * f)]) << total << ' ' << u;
+        }
+    }
+}
+
 TEST(SorSlot, ScaleFactorsAndSeveralGroups) {
     const auto set = LoadAlone(
         FileWithGroups({{std::vector<uint16_t>(8192, 100), 2000}, {std::vector<uint16_t>(8192, 40000), 2000}}));

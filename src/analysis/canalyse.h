@@ -5,13 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "model/tables.h"
 #include "model/traceset.h"
 
 namespace lumetra {
-
-// Typical fiber attenuation in dB/km per wavelength index (1260 .. 1650, 850, 1300 nm).
-inline constexpr std::array<double, 12> TypicalAttenuation = {0.32, 0.35, 0.2, 0.2, 0.2, 0.2,
-                                                              0.19, 0.2,  0.2, 0.2, 3.0, 0.5};
 
 // Bit 15 of an event list entry marks a reflective event; bits 0-14 hold the sample index.
 inline constexpr uint16_t ReflectiveFlag = 0x8000;
@@ -123,6 +120,31 @@ public:
     bool RisesOverNoise(int p) const;
     // Separate reflections packed around the strong one at p (level m, window w); returns the total.
     int SplitCluster(int level, int window, int p, ClusterLists& lists) const;
+
+    // ==== Refinement, launch/receive points and measurement ====
+    // Cable helix factor: measured distances are index x spacing x helixFactor.
+    double helixFactor = 1.0;
+
+    // General path: prepares the working state the later stages read and builds AnalysisEventList
+    // from falling edges, small and strong reflections, each placed on the edge of its event.
+    void RefineEvents(const SampleArray& traceSamples, double spacing, int16_t range, int16_t pulseNs);
+
+    // Places the end of the launch fiber and the start of the receive fiber (lengths in samples, 0 for
+    // none) into AnalysisEventList as fixed events. 0 nothing to do, 1 done, negative a failure.
+    int SetLaunchReceiveFibers(int launchSamples, int receiveSamples);
+    // Inserts the fiber-start event at sample 0 (window W bounds the front peak) into the list and
+    // the slot's rows, unless the first entry is already 0 or the list is full.
+    void InsertStartEvent(int window, TraceRecord& slot);
+
+    // Measures every event of `list` (an AnalysisEventList image, usually the object's own) on the
+    // general path, pruning the weak ones while automaticMode is 1, and writes the slot's event rows.
+    void MeasureEvents(const SampleArray& traceSamples, double spacing, float scale, const EventPositionList& list,
+                       int16_t wavelength, int16_t range, int16_t pulseNs, TraceRecord& slot);
+    // The measurement of the short-range path (range index 0, pulse below 10 ns): no pruning, event
+    // kinds from candidateKinds.
+    void MeasureShortRangeEvents(const SampleArray& traceSamples, double spacing, float scale,
+                                 const EventPositionList& list, int16_t wavelength, int16_t range, int16_t pulseNs,
+                                 TraceRecord& slot);
 };
 
 }  // namespace lumetra

@@ -2,34 +2,18 @@
 // section noise, level cap and the reflective-peak test.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "analysis/canalyse.h"
+#include "analysis/linefit.h"
 #include "analysis/samplewindows.h"
 
 namespace lumetra {
 
 void CAnalyse::FitLine(int start, int end) {
     if (sampleSpacing == 0) sampleSpacing = 1;
-    fitSlope = 0;
-    fitIntercept = 0;
-    if (start == end || start > kSamplesPerTrace - 1 || end >= kSamplesPerTrace) return;
-    if (end < start) std::swap(start, end);
-    if (start < 0) return;
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (int i = start; i <= end; ++i) {
-        const double x = i;
-        const double y = samples[i];
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-    const double n = end - start + 1;
-    double d = sampleSpacing * (n * sxx - sx * sx);
-    if (d == 0) d = 1;
-    fitSlope = static_cast<float>((n * sxy - sx * sy) / d);
-    fitIntercept = static_cast<float>((sxx * sy - sx * sxy) / (d / sampleSpacing));
+    const LineFit fit = lumetra::FitLine(samples, start, end, sampleSpacing);
+    fitSlope = fit.slope;
+    fitIntercept = fit.intercept;
 }
 
 bool CAnalyse::IsStraightSection(int at, int from, double& attenuation) const {

@@ -7,6 +7,7 @@ int RunInfo(const Arguments& args);      // infocommand.cpp
 int RunSave(const Arguments& args);      // savecommand.cpp
 int RunRender(const Arguments& args);    // rendercommand.cpp
 int RunSimulate(const Arguments& args);  // simulatecommand.cpp
+int RunAnalyse(const Arguments& args);   // analysecommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -16,6 +17,10 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
+        {"analyse", "FILE [--slot N] [--json|--csv]",
+         "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
+         "(--csv: as CSV; --json: the analysed set as JSON)",
+         RunAnalyse},
         {"render", "FILE -o OUT.png [--size WxH] [--zoom N] [--marker-a S] [--marker-b S]",
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
          "as a PNG; --zoom: magnification steps on marker A, --marker-a/-b: marker sample indices",

@@ -11,9 +11,6 @@ namespace lumetra {
 
 namespace {
 
-// Map header: "Map\0", revision, map size, block count.
-constexpr size_t kMapHeaderBytes = 4 + 2 + 4 + 2;
-
 // A block as the map places it in the file.
 struct BlockPlace {
     bool found = false;

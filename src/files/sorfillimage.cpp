@@ -59,8 +59,10 @@ void FillEvents(CSorFileRW& image, const TraceRecord& slot, double spacingM, dou
         event.attenuation = Thousandths<int16_t>(row.attenuation);
         event.loss = Thousandths<int16_t>(row.loss);
         event.reflectance = Thousandths<int32_t>(row.reflectance);
-        event.code = (row.type == kEventDown || row.type == kEventUp) ? "0" : "1";
-        event.code += (r == count - 1) ? "E9999" : "F9999";
+        char code[] = "0F9999";  // reflective or not, then end of fiber or found by analysis
+        code[0] = (row.type == kEventDown || row.type == kEventUp) ? '0' : '1';
+        code[1] = (r == count - 1) ? 'E' : 'F';
+        event.code = code;
         for (int j = 0; j < kMarkersPerEvent; ++j) event.markers[j] = timeOf(row.markers[j]);
     }
     if (count > 0) {

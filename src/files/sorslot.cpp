@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/samplespread.h"
 #include "model/conversions.h"
 #include "model/numeric.h"
 #include "model/tables.h"
@@ -19,21 +20,6 @@ inline uint16_t SampleOf(uint16_t point, uint32_t positiveScale) {
     return w > 65535 ? 0 : static_cast<uint16_t>(65535 - w);
 }
 
-// Output samples from points[u x total / 16,384] for u < produced, eight at a time so that the loads
-// do not wait on the stores before them. u x total stays below 2^46: no overflow in 64 bits.
-template <typename Convert>
-void GatherSamples(const uint16_t* __restrict points, uint64_t total, size_t produced, uint16_t* __restrict out,
-                   Convert convert) {
-    constexpr size_t kBlock = 8;
-    size_t u = 0;
-    for (; u + kBlock <= produced; u += kBlock) {
-        uint16_t block[kBlock];
-        for (size_t k = 0; k < kBlock; ++k) block[k] = points[(u + k) * total / kSamplesPerTrace];
-        for (size_t k = 0; k < kBlock; ++k) out[u + k] = convert(block[k]);
-    }
-    for (; u < produced; ++u) out[u] = convert(points[u * total / kSamplesPerTrace]);
-}
-
 // Spreads the file's points over the 16,384 slot samples: every F-th point, F = N / 16,384, group
 // by group. A group of n points gives truncate(n / F) samples, sample u from point truncate(u x F).
 // Both are computed exactly in integers, since F's denominator is a power of two. Positions the
@@ -49,18 +35,15 @@ void LoadSamples(const SorDataPts& data, SampleArray& samples) {
         const uint16_t* points = data.points.data() + group.first;
         uint16_t* out = samples.data() + position;
         const int32_t scale = group.scaleFactor;
-        auto complement = [](uint16_t point) { return static_cast<uint16_t>(65535 - point); };
-        if (total == kSamplesPerTrace && scale == 1000) {
-            for (size_t u = 0; u < produced; ++u) out[u] = complement(points[u]);
-        } else if (scale == 1000) {
-            GatherSamples(points, total, produced, out, complement);
-        } else if (scale > 0) {
-            // Gathering and scaling in two passes lets the compiler vectorize the second.
-            const uint32_t positive = static_cast<uint32_t>(scale);
-            GatherSamples(points, total, produced, out, [](uint16_t point) { return point; });
-            for (size_t u = 0; u < produced; ++u) out[u] = SampleOf(out[u], positive);
-        } else {
+        if (scale <= 0) {
             std::fill(out, out + produced, uint16_t{65535});
+        } else {
+            SpreadComplements(points, count, total, produced, out);
+            const uint32_t positive = static_cast<uint32_t>(scale);
+            if (positive != 1000) {
+                for (size_t u = 0; u < produced; ++u)
+                    out[u] = SampleOf(static_cast<uint16_t>(65535 - out[u]), positive);
+            }
         }
         position += produced;
     }

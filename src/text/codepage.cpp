@@ -105,7 +105,7 @@ std::string EncodeFileText(std::string_view utf8, size_t maxBytes) {
         size_t inLeft = length;
         std::string encoded;
         if (ConvertSome(handle.get(), in, inLeft, encoded) != 0 || inLeft != 0) {
-            encoded = "?";
+            encoded.assign(1, '?');
             iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
         }
         if (out.size() + encoded.size() > maxBytes) break;

@@ -8,8 +8,8 @@ namespace lumetra {
 
 struct RunSettingsResult {
     bool ok = true;
-    std::string error;               // set when ok is false
-    std::vector<std::string> rest;   // the arguments that are not run settings, in order
+    std::string error;              // set when ok is false
+    std::vector<std::string> rest;  // the arguments that are not run settings, in order
 };
 
 // Takes "--language L" and "--codepage C" out of args (also "--language=L"), falling back to

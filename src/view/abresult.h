@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "analysis/linefit.h"
 #include "model/traceset.h"
-#include "view/linefit.h"
 
 namespace lumetra {
 

@@ -1,4 +1,5 @@
-// Least-squares line through a stretch of trace samples.
+// Least-squares line through a stretch of trace samples: the fit of the analysis stages and of the
+// A-B measurement.
 #pragma once
 
 #include <cstdint>

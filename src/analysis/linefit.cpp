@@ -1,4 +1,4 @@
-#include "view/linefit.h"
+#include "analysis/linefit.h"
 
 #include <utility>
 

@@ -1,0 +1,35 @@
+// The values of the current trace that every analysis stage reads, prepared by the analysis driver
+// before each run from the trace set: spacing, acquisition settings, fiber lengths and thresholds.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "analysis/canalyse.h"
+#include "model/traceset.h"
+
+namespace lumetra {
+
+struct AnalysisInputs {
+    double spacing = 1;  // metres per sample of the current trace
+    int16_t rangeIndex = 0;
+    int16_t pulseWidthNs = 0;
+    int16_t wavelengthIndex = 6;
+    double helixFactor = 1;
+    int launchSamples = 0;   // end of the launch fiber; 0 for none
+    int receiveSamples = 0;  // length of the receive fiber; 0 for none
+    AnalysisThresholds thresholds;
+
+    // Range index 0 with a 3 or 5 ns pulse takes the short-range path.
+    bool ShortRange() const { return rangeIndex == 0 && pulseWidthNs < 10; }
+    double Typical() const {
+        const bool known = wavelengthIndex >= 0 && wavelengthIndex < static_cast<int>(TypicalAttenuation.size());
+        return TypicalAttenuation[known ? wavelengthIndex : 6];
+    }
+    // Expected backscatter decline per sample, in sample units.
+    double SlopePerSample() const { return spacing * Typical(); }
+    // Pulse length in samples, at least 1.
+    int PulseSamples() const { return std::max(1, static_cast<int>(pulseWidthNs * 0.1 / spacing + 0.5)); }
+};
+
+}  // namespace lumetra

@@ -1,0 +1,66 @@
+// Measures shared by the clean-up steps: the dead zone of the pulse, the line deviation of a span
+// with and without its reflection peak, and the peak search.
+#include <algorithm>
+#include <cstdlib>
+
+#include "analysis/cleanupsteps.h"
+#include "analysis/samplewindows.h"
+#include "analysis/stagemath.h"
+
+namespace lumetra::cleanup {
+
+int DeadZoneLength(const AnalysisInputs& in) {
+    const int p = in.PulseSamples();
+    const int ns = in.pulseWidthNs;
+    int z = p;
+    if (ns < 30) {
+        z = Trunc(6 / in.spacing + 0.5);
+    } else if (ns < 200) {
+        z = 2 * p;
+    } else if (ns < 1000) {
+        z = Trunc(1.2 * p);
+    } else if (ns < 3000) {
+        z = Trunc(1.1 * p);
+    }
+    return std::min(z, 1000);
+}
+
+double LineDeviation(const CAnalyse& a, int first, int last) {
+    if (first < 0 || last >= kSamplesPerTrace) return 0;
+    return a.SectionNoise(first, last);
+}
+
+double PeakRemovedDeviation(const CAnalyse& a, const SampleArray& s, int first, int last, const AnalysisInputs& in) {
+    // The span is also refused when it reaches past the trace end, so that nothing outside it is read.
+    if (first - 200 < 0 || last >= kSamplesPerTrace || first >= last) return 0;
+    int peakAt = first;
+    int lowest = s[first];
+    for (int i = first; i <= last; ++i) {
+        if (s[i] > s[peakAt]) peakAt = i;
+        lowest = std::min<int>(lowest, s[i]);
+    }
+    const int mid = (s[peakAt] + lowest) / 2;
+    const int step = Trunc(in.SlopePerSample() + 0.5);
+    int left = peakAt;
+    while (left > first && !(s[left] < mid && std::abs(s[left] - s[left - 1]) <= step)) --left;
+    int right = peakAt;
+    while (right < last && !(s[right] < mid && std::abs(s[right + 1] - s[right]) <= step)) ++right;
+    return left - first >= last - right ? LineDeviation(a, first, left) : LineDeviation(a, right, last);
+}
+
+int PeakRise(const SampleArray& s, int x, int* at) {
+    if (at != nullptr) *at = x;
+    if (x < 10 || x > 16284) return 0;
+    const int base = MeanFrom(s, x - 10, 10);
+    int rise = 0;
+    for (int j = 0; j <= 95; j += 5) {
+        const int r = MeanFrom(s, x + j, 5) - base;
+        if (r > rise) {
+            rise = r;
+            if (at != nullptr) *at = x + j;
+        }
+    }
+    return rise;
+}
+
+}  // namespace lumetra::cleanup

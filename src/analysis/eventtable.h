@@ -1,0 +1,39 @@
+// The rows of the event table as texts: event rows interleaved with section rows, distances relative
+// to the end of the launch fiber in the chosen length unit, events numbered from that point and the
+// link loss counted from it. The window's table and lumetra-cli show exactly these cells.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/traceset.h"
+#include "text/language.h"
+
+namespace lumetra {
+
+inline constexpr int kEventTableColumns = 7;
+using EventTableCells = std::array<std::string, kEventTableColumns>;
+
+struct EventTableColumn {
+    std::string header;
+    int width = 0;  // pixels
+};
+
+struct EventTableRow {
+    bool section = false;  // the fiber section between events `event` and `event` + 1
+    int event = 0;         // the event of an event row, the first event of a section row
+    EventTableCells cells;
+};
+
+// The column headers (distance and attenuation headers follow the unit) and their widths; empty
+// headers for the language that sets no texts.
+std::array<EventTableColumn, kEventTableColumns> EventTableColumns(LengthUnit unit, UiLanguage language);
+
+// The rows of a slot's events: 2n - 1 rows for n > 1 events, otherwise n.
+std::vector<EventTableRow> EventTableRows(const TraceRecord& slot, double launchFiberKm, double receiveFiberKm,
+                                          double spacingM, LengthUnit unit, UiLanguage language);
+// The rows of the set's current slot with its fiber lengths, current spacing and length unit.
+std::vector<EventTableRow> EventTableRows(const TraceSet& set, UiLanguage language);
+
+}  // namespace lumetra

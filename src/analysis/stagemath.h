@@ -1,0 +1,19 @@
+// Arithmetic shared by the refinement, clean-up and measurement stages.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/detection.h"
+
+namespace lumetra {
+
+using detection::Trunc;
+
+// Rounds half away from zero to 0.001.
+inline double RoundToThousandth(double v) {
+    const double scaled = std::fabs(v) * 1000 + 0.5;
+    return std::copysign(std::floor(scaled) / 1000, v);
+}
+
+}  // namespace lumetra
