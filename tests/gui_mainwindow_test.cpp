@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "analysis/eventtable.h"
 #include "app/lumetradlg.h"
 #include "gui_support.h"
 #include "sorfixture.h"
@@ -363,8 +364,8 @@ std::tuple<int, int, int, int, int, int, int> ViewState(const CLumetraDlg& windo
 }
 
 TEST_F(MainWindowTest, ViewKeysDoNothingBeforeALoadAndRunTheirCommandsAfterIt) {
-    const std::vector<Qt::Key> keys = {Qt::Key_D, Qt::Key_A,    Qt::Key_W,     Qt::Key_S,  Qt::Key_I,
-                                       Qt::Key_P, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    const std::vector<Qt::Key> keys = {Qt::Key_K, Qt::Key_C, Qt::Key_D,    Qt::Key_A,     Qt::Key_W,  Qt::Key_S,
+                                       Qt::Key_I, Qt::Key_P, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
     const auto before = ViewState(*window_);
     for (const Qt::Key key : keys) QTest::keyClick(window_.get(), key);
     EXPECT_EQ(ViewState(*window_), before);
@@ -410,6 +411,74 @@ TEST_F(MainWindowTest, AboutShowsItsBoxModallyInTheLanguage) {
         EXPECT_EQ(title, language == kLanguageEnglish ? "About SoftWare" : "关于软件");
         EXPECT_EQ(okText, language == kLanguageEnglish ? "OK" : "确定");
         EXPECT_TRUE(window_->isVisible());
+    }
+}
+
+const std::string kDemo1310 = LUMETRA_SOURCE_DIR "/demo/demo-1310.sor";
+
+std::vector<std::vector<std::string>> TableCells(const QAbstractItemModel& model) {
+    std::vector<std::vector<std::string>> cells(static_cast<size_t>(model.rowCount()));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            cells[row].push_back(model.index(row, column).data().toString().toStdString());
+        }
+    }
+    return cells;
+}
+
+std::vector<std::vector<std::string>> CoreCells(const TraceSet& set) {
+    std::vector<std::vector<std::string>> cells;
+    for (const EventTableRow& row : EventTableRows(set, CurrentLanguage())) {
+        cells.emplace_back(row.cells.begin(), row.cells.end());
+    }
+    return cells;
+}
+
+TEST_F(MainWindowTest, KKeyAnalysesTheCurrentTraceAndFillsTheEventTable) {
+    window_->OpenTraceFile(kDemo1310);
+    const QAbstractItemModel& table = *Find<QTableView>("eventTable")->model();
+    EXPECT_EQ(table.rowCount(), 2 * window_->Traces().Current().eventCount - 1);  // the events stored in the file
+
+    QTest::keyClick(window_.get(), Qt::Key_K);
+    const TraceRecord& slot = window_->Traces().Current();
+    ASSERT_GT(slot.eventCount, 1);
+    EXPECT_EQ(table.rowCount(), 2 * slot.eventCount - 1);
+    EXPECT_EQ(TableCells(table), CoreCells(window_->Traces()));
+    EXPECT_EQ(table.index(0, 1).data().toString(), "Start");
+    EXPECT_EQ(table.index(table.rowCount() - 1, 1).data().toString(), "End");
+    EXPECT_EQ(window_->Traces().markerA, slot.events[0].sampleIndex);
+    EXPECT_EQ(window_->Traces().markerB, slot.events[slot.eventCount - 1].sampleIndex);
+    EXPECT_TRUE(Find<TraceViewWidget>("traceView")->EventMarksShown());
+    EXPECT_EQ(Find<QTableView>("eventTable")->currentIndex().row(), 0);
+    EXPECT_TRUE(script_->messages.empty());
+}
+
+TEST_F(MainWindowTest, RowClicksPlaceTheMarkersOnAnEventOrOnBothEndsOfASection) {
+    window_->OpenTraceFile(kDemo1310);
+    MenuItem(32819)->trigger();
+    const TraceRecord& slot = window_->Traces().Current();
+    ASSERT_GE(slot.eventCount, 3);
+    auto* table = Find<QTableView>("eventTable");
+    auto clickRow = [table](int row) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 1)).center());
+    };
+    clickRow(3);  // the section from event 1 to event 2
+    EXPECT_EQ(window_->Traces().markerA, slot.events[1].sampleIndex);
+    EXPECT_EQ(window_->Traces().markerB, slot.events[2].sampleIndex);
+    clickRow(0);  // event 0 takes the active marker A
+    EXPECT_EQ(window_->Traces().markerA, slot.events[0].sampleIndex);
+    EXPECT_EQ(window_->Traces().markerB, slot.events[2].sampleIndex);
+}
+
+TEST_F(MainWindowTest, ChangeCurveRefillsTheTableForTheNewTrace) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 3)[0]);
+    QTest::keyClick(window_.get(), Qt::Key_K);
+    const QAbstractItemModel& table = *Find<QTableView>("eventTable")->model();
+    for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(window_.get(), Qt::Key_C);
+        EXPECT_EQ(TableCells(table), CoreCells(window_->Traces())) << step;
+        EXPECT_EQ(table.rowCount(), 2 * window_->Traces().Current().eventCount - 1) << step;
     }
 }
 

@@ -2,36 +2,31 @@
 // sections between them, asked for cell by cell by the table view.
 #pragma once
 
-#include <QAbstractTableModel>
+#include <QString>
 #include <array>
-#include <string>
-#include <vector>
 
-#include "app/lumetralayout.h"
+#include "analysis/eventtable.h"
+#include "app/rowtablemodel.h"
 #include "model/traceset.h"
+#include "text/language.h"
 
 namespace lumetra {
 
-using EventTableRow = std::array<std::string, kEventColumnCount>;
-
-class CEventTableModel : public QAbstractTableModel {
+class CEventTableModel : public CRowTableModel<EventTableRow> {
     Q_OBJECT
 public:
-    explicit CEventTableModel(QObject* parent = nullptr);
+    // Language 2 shows no columns.
+    CEventTableModel(UiLanguage language, QObject* parent);
 
-    void SetRows(std::vector<EventTableRow> rows);
-    // The distance and attenuation headers follow the unit; language 2 shows no columns.
-    void SetHeaders(LengthUnit unit, bool columnsShown);
+    // The distance and attenuation headers follow the unit.
+    void SetHeaders(LengthUnit unit);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<EventTableRow> rows_;
-    std::array<QString, kEventColumnCount> headers_;
-    bool columnsShown_ = true;
+    const UiLanguage language_;
+    std::array<QString, kEventTableColumns> headers_;
 };
 
 }  // namespace lumetra

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/commandbar.h"
+#include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
 #include "app/lumetradlg.h"
 #include "files/fileflow.h"
@@ -48,6 +49,9 @@ bool CLumetraDlg::LoadTraceFile(const std::string& path) {
     commandBar_->SetEnabled(tracesLoaded_);
     traceView_->FullView();
     RefreshSidePanel();
+    eventModel_->SetHeaders(traces_->condition.lengthUnit);
+    traceView_->SetEventMarksShown(false);
+    FillEventTable();
     return true;
 }
 

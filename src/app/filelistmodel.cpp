@@ -6,16 +6,13 @@
 
 namespace lumetra {
 
-namespace {
-constexpr char kSeparator = '/';
-}  // namespace
-
 std::string FileNameOf(const std::string& path) {
-    const size_t separator = path.rfind(kSeparator);
+    const size_t separator = path.rfind('/');
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-CFileListModel::CFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+CFileListModel::CFileListModel(UiLanguage language, QObject* parent)
+    : CRowTableModel(language == kLanguageNone ? 0 : 2, parent) {}
 
 void CFileListModel::AddToFileList(const std::string& path) {
     if (paths_.size() >= kMaxEntries) return;
@@ -24,9 +21,7 @@ void CFileListModel::AddToFileList(const std::string& path) {
 }
 
 void CFileListModel::RefreshFileList() {
-    beginResetModel();
-    shown_ = paths_;
-    endResetModel();
+    ReplaceRows(paths_);
 }
 
 void CFileListModel::Clear() {
@@ -34,28 +29,15 @@ void CFileListModel::Clear() {
     RefreshFileList();
 }
 
-void CFileListModel::SetColumnsShown(bool shown) {
-    beginResetModel();
-    columnsShown_ = shown;
-    endResetModel();
-}
-
-int CFileListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
-}
-
-int CFileListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !columnsShown_ ? 0 : 2;
-}
-
 QVariant CFileListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+    const std::string* path = DisplayedRow(index, role);
+    if (path == nullptr) return {};
     if (index.column() == 0) return QStringLiteral(" %1 ").arg(index.row() + 1);
-    return QString::fromStdString(FileNameOf(shown_[index.row()]));
+    return QString::fromStdString(FileNameOf(*path));
 }
 
 QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     const TriText& text = section == 0 ? texts::kFileListNumberColumn : texts::kFileListFileColumn;
     return QString::fromUtf8(TextOrEmpty(text));
 }

@@ -2,18 +2,21 @@
 // as entry number and file name.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <string>
 #include <vector>
 
+#include "app/rowtablemodel.h"
+#include "text/language.h"
+
 namespace lumetra {
 
-class CFileListModel : public QAbstractTableModel {
+class CFileListModel : public CRowTableModel<std::string> {
     Q_OBJECT
 public:
     static constexpr size_t kMaxEntries = 1000;
 
-    explicit CFileListModel(QObject* parent = nullptr);
+    // Language 2 shows no columns.
+    CFileListModel(UiLanguage language, QObject* parent);
 
     // Adds a path not yet in the list (exact comparison) while there are fewer than 1000 entries;
     // the view shows it after RefreshFileList.
@@ -21,21 +24,14 @@ public:
     void RefreshFileList();
     void Clear();
 
-    size_t Count() const { return shown_.size(); }
-    const std::string& PathAt(size_t index) const { return shown_.at(index); }
+    size_t Count() const { return Rows().size(); }
+    const std::string& PathAt(size_t index) const { return Rows().at(index); }
 
-    // With language 2 the list has no columns.
-    void SetColumnsShown(bool shown);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<std::string> paths_;  // every entry added
-    std::vector<std::string> shown_;  // the entries as of the last refresh
-    bool columnsShown_ = true;
+    std::vector<std::string> paths_;  // every entry added; Rows() holds them as of the last refresh
 };
 
 // Everything after the last separator of a path.

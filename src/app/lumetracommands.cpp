@@ -82,6 +82,9 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::ChangeAb:
         traceView_->ToggleActiveMarker();
         break;
+    case Command::Analyse:
+        RunAnalysis();
+        break;
     case Command::About:
         ShowAbout();
         break;
@@ -90,7 +93,6 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::BatPrint:
     case Command::SorFormat:
     case Command::Threshold:
-    case Command::Analyse:
     case Command::AddEvent:
     case Command::DeleteEvent:
     case Command::ChangeEvent:
@@ -114,10 +116,7 @@ void CLumetraDlg::ChangeCurve() {
     RefreshSidePanel();
     traceView_->RedrawPlot();
     selectedEventRow_ = 0;
-}
-
-void CLumetraDlg::ClickEventRow(int row) {
-    if (traceView_->ClickEventRow(row)) selectedEventRow_ = row;
+    FillEventTable();
 }
 
 void CLumetraDlg::ImportTextCommand() {

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "analysis/canalyse.h"
 #include "app/commandbar.h"
 #include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
@@ -59,7 +60,10 @@ QTableView* CreateReportList(QWidget* parent, QAbstractItemModel* model, const Q
 }  // namespace
 
 CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
-    : QWidget(parent), prompts_(std::move(prompts)), fileWorkspace_(std::make_unique<FileWorkspace>()) {
+    : QWidget(parent),
+      prompts_(std::move(prompts)),
+      fileWorkspace_(std::make_unique<FileWorkspace>()),
+      analyse_(std::make_unique<CAnalyse>()) {
     InitLumetraResources();
     traces_->markerA = kInitialMarkerA;
     traces_->markerB = kInitialMarkerB;
@@ -103,12 +107,12 @@ void CLumetraDlg::CreateControls() {
 
     sidePanel_ = std::make_unique<CSidePanel>(client_, controls_);
 
-    eventModel_ = new CEventTableModel(this);
+    eventModel_ = new CEventTableModel(CurrentLanguage(), this);
     eventTable_ = CreateReportList(client_, eventModel_, QStringLiteral("eventTable"));
     controls_[ids::kEventTable] = eventTable_;
     connect(eventTable_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickEventRow(index.row()); });
 
-    fileModel_ = new CFileListModel(this);
+    fileModel_ = new CFileListModel(CurrentLanguage(), this);
     fileList_ = CreateReportList(client_, fileModel_, QStringLiteral("fileList"));
     controls_[ids::kFileList] = fileList_;
     connect(fileList_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickFileListRow(index.row()); });
@@ -134,11 +138,11 @@ void CLumetraDlg::SetTexts() {
     static_cast<QPushButton*>(controls_[ids::kAddButton])->setText(caption(texts::kAddButton));
     static_cast<QPushButton*>(controls_[ids::kClearButton])->setText(caption(texts::kClearButton));
 
-    const bool columnsShown = CurrentLanguage() != kLanguageNone;
-    fileModel_->SetColumnsShown(columnsShown);
-    fileList_->horizontalHeader()->resizeSection(0, kFileListNumberWidth);
-    fileList_->horizontalHeader()->resizeSection(1, kFileListNameWidth);
-    eventModel_->SetHeaders(traces_->condition.lengthUnit, columnsShown);
+    if (fileModel_->columnCount() > 0) {
+        fileList_->horizontalHeader()->resizeSection(0, kFileListNumberWidth);
+        fileList_->horizontalHeader()->resizeSection(1, kFileListNameWidth);
+    }
+    eventModel_->SetHeaders(traces_->condition.lengthUnit);
     commandBar_->SetTexts();
 }
 

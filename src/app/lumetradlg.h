@@ -15,6 +15,7 @@ class QTableView;
 
 namespace lumetra {
 
+class CAnalyse;
 class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
@@ -50,6 +51,12 @@ public:
     // reported by message boxes.
     bool LoadTraceFile(const std::string& path);
 
+    // The automatic analysis of the current trace; its rows replace the trace's events and the
+    // event table is refilled.
+    void RunAnalysis();
+    // Rebuilds the event table from the current trace's events and, when there are events, puts
+    // the markers on the first and the last one and shows the event marks.
+    void FillEventTable();
     // A click on a row of the event table: places the markers on that event or section.
     void ClickEventRow(int row);
 
@@ -79,7 +86,9 @@ private:
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
-    std::unique_ptr<FileWorkspace> fileWorkspace_;  // the SR-4731 image and staging set of loads and saves
+    std::unique_ptr<FileWorkspace> fileWorkspace_;
+    std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run  // the SR-4731 image and
+                                         // staging set of loads and saves
     bool tracesLoaded_ = false;
     int selectedEventRow_ = 0;
 

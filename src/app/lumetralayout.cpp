@@ -101,8 +101,8 @@ MainWindowLayout ComputeLayout(QSize client, bool chinese) {
     at[ids::kEventTable] = QRect(2, hc - 200, wc - 4, 198);
     const int c = (wc - 934) / 8;
     layout.eventColumnWidths =
-        chinese ? std::array<int, kEventColumnCount>{60, c + 100, c + 120, c + 156, c + 156, c + 156, c + 156}
-                : std::array<int, kEventColumnCount>{52, c + 100, c + 120, c + 178, c + 152, c + 152, c + 152};
+        chinese ? std::array<int, kEventTableColumns>{60, c + 100, c + 120, c + 156, c + 156, c + 156, c + 156}
+                : std::array<int, kEventTableColumns>{52, c + 100, c + 120, c + 178, c + 152, c + 152, c + 152};
     return layout;
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <map>
 
+#include "analysis/eventtable.h"
+
 namespace lumetra {
 
 // Control ids of the main window, as the layout and the texts address them.
@@ -21,12 +23,10 @@ inline constexpr int kAddButton = 1080;
 inline constexpr int kClearButton = 1081;
 }  // namespace ids
 
-inline constexpr int kEventColumnCount = 7;
-
 struct MainWindowLayout {
     std::map<int, QRect> controls;  // every placed control by id, the file list block only when shown
     bool fileListShown = false;
-    std::array<int, kEventColumnCount> eventColumnWidths{};
+    std::array<int, kEventTableColumns> eventColumnWidths{};
 };
 
 // chinese: the column grid of the two Chinese languages.

@@ -47,22 +47,6 @@ inline constexpr TriText kClearButton{"Clear", "清 除", "清 除"};
 inline constexpr TriText kFileListNumberColumn{"No", "编号", "編號"};
 inline constexpr TriText kFileListFileColumn{"File", "文件", "文件"};
 
-// Event table headers; the distance and attenuation headers follow the length unit.
-inline constexpr TriText kEventNumberColumn{"No", "编号", "編號"};
-inline constexpr TriText kEventTypeColumn{"Type", "类型", "類型"};
-inline constexpr TriText kDistanceKmColumn{"Distance(km)", "距离(km)", "距離(km)"};
-inline constexpr TriText kDistanceKftColumn{"Distance(kft)", "距离(kft)", "距離(kft)"};
-inline constexpr TriText kDistanceMiColumn{"Distance(mi)", "距离(mi)", "距離(mi)"};
-inline constexpr TriText kAverageAttenuationKmColumn{"Average Attenuation(dB/km)", "平均衰减损耗(dB/km)",
-                                                     "平均衰減損耗(dB/km)"};
-inline constexpr TriText kAverageAttenuationKftColumn{"Average Attenuation(dB/kft)", "平均衰减损耗(dB/kft)",
-                                                      "平均衰減損耗(dB/kft)"};
-inline constexpr TriText kAverageAttenuationMiColumn{"Average Attenuation(dB/mi)", "平均衰减损耗(dB/mi)",
-                                                     "平均衰減損耗(dB/mi)"};
-inline constexpr TriText kEventLossColumn{"Attenuation(dB)", "事件/段损耗(dB)", "事件/段損耗(dB)"};
-inline constexpr TriText kReflectanceColumn{"Reflect Attenuatin(dB)", "反射衰减损耗(dB)", "反射衰減損耗(dB)"};
-inline constexpr TriText kLinkLossColumn{"Link Attenuation(dB)", "链路衰减损耗(dB)", "鏈路衰減損耗(dB)"};
-
 // Menu bar pop-ups and plain items.
 inline constexpr TriText kFileMenu{"File", "文件", "文件"};
 inline constexpr TriText kWaveMenu{"Wave Operator", "曲线操作", "曲線操作"};
