@@ -20,7 +20,7 @@ public:
         static char name[] = "gui_test";
         static char* argv[] = {name, nullptr};
         application_ = std::make_unique<QApplication>(argc, argv);
-        InstallFontSubstitutions();
+        InstallFontSubstitutions(kLanguageEnglish);
     }
     void TearDown() override { application_.reset(); }
 

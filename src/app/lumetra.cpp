@@ -8,6 +8,7 @@
 #include "app/commandline.h"
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
+#include "text/language.h"
 #include "text/runsettings.h"
 
 namespace lumetra {
@@ -56,7 +57,7 @@ int CLumetraApp::Run() {
         return kExitOk;
     }
 
-    InstallFontSubstitutions();
+    InstallFontSubstitutions(CurrentLanguage());
     ConfigureToolTips();
     const bool screenshot = !options.screenshot.empty();
     std::unique_ptr<WindowPrompts> prompts;
