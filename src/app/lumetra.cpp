@@ -67,7 +67,7 @@ int CLumetraApp::Run() {
         prompts = std::make_unique<DialogPrompts>();
     }
     CLumetraDlg window(std::move(prompts));
-    if (options.size) window.resize(*options.size);
+    if (options.size) window.ResizeCentred(*options.size);
     window.show();
     if (!options.files.empty()) {
         window.OpenTraceFile(options.files.front());

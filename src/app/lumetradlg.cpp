@@ -70,10 +70,7 @@ CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent
     setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
     setAcceptDrops(true);
 
-    resize(kInitialSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    ResizeCentred(kInitialSize);
     setFont(ControlFont(CurrentLanguage()));
     CreateControls();
     commandBar_->MenuBar()->setFont(QApplication::font());
@@ -144,6 +141,13 @@ void CLumetraDlg::SetTexts() {
     }
     eventModel_->SetHeaders(traces_->condition.lengthUnit);
     commandBar_->SetTexts();
+}
+
+void CLumetraDlg::ResizeCentred(QSize size) {
+    resize(size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 QSize CLumetraDlg::ClientSize() const {

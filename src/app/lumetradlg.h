@@ -32,6 +32,8 @@ public:
 
     const TraceSet& Traces() const { return *traces_; }
     bool TracesLoaded() const { return tracesLoaded_; }
+    // Gives the window this size, centred on the screen (940 x 650 at start-up).
+    void ResizeCentred(QSize size);
     // The area below the menu bar that the layout places the controls in.
     QSize ClientSize() const;
 
