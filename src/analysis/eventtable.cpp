@@ -25,17 +25,10 @@ int UnitIndex(LengthUnit unit) {
     return index >= 0 && index < 3 ? index : 0;
 }
 
-// dB/km in dB per length unit.
+// dB/km in dB per length unit: the loss over the kilometres one unit spans, which scales exactly as
+// a length given in that unit converts to km.
 double PerUnit(double dbPerKm, LengthUnit unit) {
-    switch (unit) {
-    case LengthUnit::kft:
-        return dbPerKm / kKftPerKm;
-    case LengthUnit::mi:
-        return dbPerKm * kKmPerMile;
-    case LengthUnit::km:
-        break;
-    }
-    return dbPerKm;
+    return UnitToKm(dbPerKm, unit);
 }
 
 // Rounds half away from zero to 4 decimals.
