@@ -58,6 +58,27 @@ TEST_F(RenderCommand, DefaultSizeAndMagnificationOnMarkerA) {
     EXPECT_EQ(Output().pixelColor(303, 300), kRed);
 }
 
+TEST(RenderCommandAnalyse, MarksTheEventsTheAnalysisFinds) {
+    test::TempFolder folder;
+    auto set = test::FilledTraceSet(1);
+    set->slots[0].eventCount = 0;
+    FileWorkspace work;
+    ASSERT_EQ(SaveTraceSet(*set, folder.Path("bare.sor"), work.image).code, kSaveOk);
+    const std::string output = folder.Path("bare.png");
+    const QColor eventMark(150, 10, 15);
+    auto marked = [&] {
+        const QImage image(QString::fromStdString(output));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == eventMark) return true;
+        return false;
+    };
+    ASSERT_EQ(test::RunCli({"render", folder.Path("bare.sor"), "-o", output}).exitCode, 0);
+    EXPECT_FALSE(marked());
+    ASSERT_EQ(test::RunCli({"render", folder.Path("bare.sor"), "-o", output, "--analyse"}).exitCode, 0);
+    EXPECT_TRUE(marked());
+}
+
 TEST_F(RenderCommand, UsageAndFileErrors) {
     const struct {
         std::vector<std::string> options;

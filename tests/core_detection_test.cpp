@@ -175,6 +175,30 @@ TEST_F(Detection, RisesWithinTheMinimumEventDistanceAreNotTaken) {
     for (int k = 1; k <= a->AnalysisEventList[0]; ++k) EXPECT_GT(a->AnalysisEventList[k] * 0.1283, 8.0);
 }
 
+TEST_F(Detection, SmallRiseThatTurnsEarlyAndDipsIsTakenOnlyWhenTheTraceStaysDown) {
+    // Range index 1 (no slope-change test): a 0.4 dB rise at 6000 that turns at its sixth sample and
+    // falls back to the fiber level 11 samples after its foot. When the trace climbs back after the
+    // dip, the rise was only the front of a dip and is no small reflection.
+    struct Case {
+        bool climbsBack;
+        int candidates;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        SampleArray s{};
+        for (int i = 0; i < kSamplesPerTrace; ++i) s[i] = static_cast<uint16_t>(i < 12000 ? 40000 - i / 20 : 3000);
+        const int x = 6000;
+        for (int i = x + 1; i < 12000; ++i) s[i] += 400;
+        s[x + 5] += 20;
+        for (int i = x + 11; i <= (c.climbsBack ? x + 13 : 11999); ++i) s[i] -= 400;
+        a->DetectEvents(s, 0.2553, 1, 50, 6, 0);
+        ASSERT_EQ(a->AnalysisEventList[0], c.candidates) << c.climbsBack;
+        if (c.candidates == 1) {
+            EXPECT_EQ(a->AnalysisEventList[1], x);
+            EXPECT_EQ(a->candidateKinds[0], 0);
+        }
+    }
+}
+
 // ---- Trace statistics ----
 
 TEST(TraceStatistics, PulseWindowFollowsThePulseWidth) {

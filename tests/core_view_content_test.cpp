@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "analysis/eventtable.h"
 #include "model/conversions.h"
 #include "text/language.h"
 #include "view/curvecolumns.h"

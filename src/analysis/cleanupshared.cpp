@@ -1,5 +1,5 @@
 // Measures shared by the clean-up steps: the dead zone of the pulse, the line deviation of a span
-// with and without its reflection peak, and the peak search.
+// with and without its reflection peak.
 #include <algorithm>
 #include <cstdlib>
 
@@ -46,21 +46,6 @@ double PeakRemovedDeviation(const CAnalyse& a, const SampleArray& s, int first, 
     int right = peakAt;
     while (right < last && !(s[right] < mid && std::abs(s[right + 1] - s[right]) <= step)) ++right;
     return left - first >= last - right ? LineDeviation(a, first, left) : LineDeviation(a, right, last);
-}
-
-int PeakRise(const SampleArray& s, int x, int* at) {
-    if (at != nullptr) *at = x;
-    if (x < 10 || x > 16284) return 0;
-    const int base = MeanFrom(s, x - 10, 10);
-    int rise = 0;
-    for (int j = 0; j <= 95; j += 5) {
-        const int r = MeanFrom(s, x + j, 5) - base;
-        if (r > rise) {
-            rise = r;
-            if (at != nullptr) *at = x + j;
-        }
-    }
-    return rise;
 }
 
 }  // namespace lumetra::cleanup

@@ -14,10 +14,6 @@ double LineDeviation(const CAnalyse& a, int first, int last);
 // The same after removing the reflection peak of the span: the longer side left beside the peak.
 double PeakRemovedDeviation(const CAnalyse& a, const SampleArray& s, int first, int last, const AnalysisInputs& in);
 
-// The largest rise of a 5-sample mean over the 10 samples before x, within 100 samples after x;
-// 0 (at x) when there is none or x lies within 10 samples of the start or 100 of the end.
-int PeakRise(const SampleArray& s, int x, int* at = nullptr);
-
 // Removes the events inside the tails of saturated plateaus (step 5 of the list merging).
 void RemoveSaturationTails(CAnalyse& a, const SampleArray& samples, const AnalysisInputs& in);
 

@@ -9,23 +9,6 @@
 namespace lumetra::detection {
 namespace {
 
-struct Peak {
-    int rise = 0;
-    int at = 0;
-};
-
-// The highest five-sample mean within 100 samples after x, relative to the 10 samples before x.
-Peak PeakAfter(const SampleArray& s, int x) {
-    Peak peak{0, x};
-    if (x < 10 || x > 16284) return peak;
-    const int base = MeanFrom(s, x - 10, 10);
-    for (int j = 0; j <= 95; j += 5) {
-        const int rise = MeanFrom(s, x + j, 5) - base;
-        if (rise > peak.rise) peak = {rise, x + j};
-    }
-    return peak;
-}
-
 class EchoTest {
 public:
     EchoTest(CAnalyse& a, const TraceStatistics& st, CandidateList& list)
@@ -107,8 +90,8 @@ private:
 
     bool IsEchoOnShortRange(int source) const {
         const int floor = st.noiseFloor;
-        const Peak first = PeakAfter(s, P(source));
-        const Peak echo = PeakAfter(s, last);
+        const PeakRise first = FindPeakRise(s, P(source));
+        const PeakRise echo = FindPeakRise(s, last);
         const int m1 = MeanFrom(s, first.at, 5);
         const int m2 = MeanFrom(s, echo.at, 5);
         if (!((echo.rise > 3000 || floor + 5000 < m2) && (st.traceMax - 3000 < m1 || first.rise > 3000) &&

@@ -1,11 +1,11 @@
 #include "analysis/eventtable.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "model/conversions.h"
 #include "model/tables.h"
 #include "text/eventtabletexts.h"
+#include "text/format.h"
 
 namespace lumetra {
 namespace {
@@ -14,28 +14,15 @@ std::string Text(const TriText& text, UiLanguage language) {
     return std::string(SelectText(text, language).value_or(""));
 }
 
-std::string Format(const char* format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
 int UnitIndex(LengthUnit unit) {
     const auto index = static_cast<int>(unit);
     return index >= 0 && index < 3 ? index : 0;
 }
 
-// dB/km in dB per length unit.
+// dB/km in dB per length unit: the loss over the kilometres one unit spans, which scales exactly as
+// a length given in that unit converts to km.
 double PerUnit(double dbPerKm, LengthUnit unit) {
-    switch (unit) {
-    case LengthUnit::kft:
-        return dbPerKm / kKftPerKm;
-    case LengthUnit::mi:
-        return dbPerKm * kKmPerMile;
-    case LengthUnit::km:
-        break;
-    }
-    return dbPerKm;
+    return UnitToKm(dbPerKm, unit);
 }
 
 // Rounds half away from zero to 4 decimals.
@@ -64,32 +51,34 @@ const TriText& TypeText(const TraceRecord& slot, int e) {
     }
 }
 
-// Numbering offset r: the event at the end of the launch fiber gets number 0 (with no launch fiber,
-// the start event at distance 0).
-int NumberingOffset(const TraceRecord& slot, double launchKm, double sampleKm) {
-    for (int e = 0; e < slot.eventCount; ++e) {
-        const double position = slot.events[e].position;
-        if (position >= launchKm + sampleKm) {
-            if (e == 0) return 1;
-            return position - launchKm < (launchKm - slot.events[e - 1].position) / 2 ? -e : 1 - e;
+}  // namespace
+
+int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm, double spacing) {
+    const double oneSampleKm = spacing * 0.001;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const double position = events[i].position;
+        const int index = static_cast<int>(i);
+        if (position >= launchFiberKm + oneSampleKm) {
+            if (i == 0) return 1;
+            // The first event beyond the launch point counts as its end when it lies closer to it
+            // than half the distance from the event before.
+            const double before = events[i - 1].position;
+            return (position - launchFiberKm) < (launchFiberKm - before) / 2 ? -index : 1 - index;
         }
-        if (std::fabs(position - launchKm) < sampleKm) return -e;
+        if (std::abs(position - launchFiberKm) < oneSampleKm) return -index;
     }
     return 1;
 }
 
-// One past the last numbered event: events beyond the start of the receive fiber are not numbered.
-int LastNumbered(const TraceRecord& slot, double receiveKm, double sampleKm) {
-    const int n = slot.eventCount;
-    if (n == 0 || receiveKm <= 0) return n;
-    const double start = slot.events[n - 1].position - receiveKm;
-    for (int e = n - 1; e >= 0; --e) {
-        if (slot.events[e].position <= start + sampleKm) return e + 1;
+int NumberedEventCount(std::span<const EventRecord> events, double receiveFiberKm, double spacing) {
+    const int count = static_cast<int>(events.size());
+    if (count == 0 || receiveFiberKm <= 0) return count;
+    const double receiveStartKm = events.back().position - receiveFiberKm;
+    for (int i = count - 1; i >= 0; --i) {
+        if (events[i].position <= receiveStartKm + spacing * 0.001) return i + 1;
     }
-    return n;
+    return count;
 }
-
-}  // namespace
 
 std::array<EventTableColumn, kEventTableColumns> EventTableColumns(LengthUnit unit, UiLanguage language) {
     const bool chinese = language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese;
@@ -109,10 +98,10 @@ std::vector<EventTableRow> EventTableRows(const TraceRecord& slot, double launch
                                           double spacingM, LengthUnit unit, UiLanguage language) {
     const int n = std::min<int>(slot.eventCount, kEventsPerTrace);
     const auto& ev = slot.events;
-    const double sampleKm = spacingM * 0.001;
-    const int r = NumberingOffset(slot, launchFiberKm, sampleKm);
+    const std::span<const EventRecord> events(ev.data(), n);
+    const int r = EventNumberOffset(events, launchFiberKm, spacingM);
     const double c0 = r < 0 ? static_cast<double>(ev[-r].cumulativeLoss) - ev[-r].loss : 0;
-    const int m = LastNumbered(slot, receiveFiberKm, sampleKm);
+    const int m = NumberedEventCount(events, receiveFiberKm, spacingM);
     const auto numbered = [&](int e) { return e + r >= 0 && e < m; };
 
     std::vector<EventTableRow> rows;
@@ -123,14 +112,15 @@ std::vector<EventTableRow> EventTableRows(const TraceRecord& slot, double launch
         EventTableCells& c = row.cells;
         if (numbered(e)) {
             c[0] = " " + std::to_string(e + r) + " ";
-            c[6] = Format("%.3f", ev[e].cumulativeLoss - c0);
+            c[6] = FormatText("%.3f", ev[e].cumulativeLoss - c0);
         }
         c[1] = Text(TypeText(slot, e), language);
-        c[2] = Format("%.4f", RoundTo4(KmToUnit(ev[e].position - launchFiberKm, unit)));
+        c[2] = FormatText("%.4f", RoundTo4(KmToUnit(ev[e].position - launchFiberKm, unit)));
         const double loss = ev[e].loss;
-        c[4] = e == n - 1 || loss > 50 || loss <= -20 ? "------" : Format("%.3f", loss);
+        c[4] = e == n - 1 || loss > 50 || loss <= -20 ? "------" : FormatText("%.3f", loss);
         const double reflectance = ev[e].reflectance;
-        c[5] = reflectance > 100 || reflectance <= -100 || reflectance == 0 ? "------" : Format("%.3f", reflectance);
+        c[5] =
+            reflectance > 100 || reflectance <= -100 || reflectance == 0 ? "------" : FormatText("%.3f", reflectance);
         rows.push_back(std::move(row));
         if (e == n - 1) break;
 
@@ -143,10 +133,10 @@ std::vector<EventTableRow> EventTableRows(const TraceRecord& slot, double launch
         const double sectionLoss =
             AddHalfTruncate(lengthKm * 10000) * 0.0001 * AddHalfTruncate(attenuation * 1000) * 0.001;
         s[1] = Text(texts::kSection, language);
-        s[2] = Format("%.4f", KmToUnit(lengthKm, unit));
-        s[3] = attenuation >= 100 ? "------" : Format("%.3f", PerUnit(attenuation, unit));
-        s[4] = Format("%.3f", sectionLoss);
-        if (numbered(e) && e + 1 < m) s[6] = Format("%.3f", ev[e].cumulativeLoss - c0 + sectionLoss);
+        s[2] = FormatText("%.4f", KmToUnit(lengthKm, unit));
+        s[3] = attenuation >= 100 ? "------" : FormatText("%.3f", PerUnit(attenuation, unit));
+        s[4] = FormatText("%.3f", sectionLoss);
+        if (numbered(e) && e + 1 < m) s[6] = FormatText("%.3f", ev[e].cumulativeLoss - c0 + sectionLoss);
         rows.push_back(std::move(section));
     }
     return rows;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct EventTableRow {
     int event = 0;         // the event of an event row, the first event of a section row
     EventTableCells cells;
 };
+
+// Offset added to an event's row index to give its number: the event at the end of the launch
+// fiber gets number 0 (the start event when there is no launch fiber); 1 when no event is near it.
+// spacing in metres per sample.
+int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm, double spacing);
+// How many events, from the first, carry a number: those before the start of the receive fiber.
+int NumberedEventCount(std::span<const EventRecord> events, double receiveFiberKm, double spacing);
 
 // The column headers (distance and attenuation headers follow the unit) and their widths; empty
 // headers for the language that sets no texts.

@@ -115,12 +115,12 @@ void MergeStepCandidates(CAnalyse& a, const SampleArray& s, const AnalysisInputs
         if (k == c + 1) {
             f = c;
             takes = !list.Reflective(f) ||
-                    (cleanup::PeakRise(s, list.Position(f)) < 200 && mean5(list.Position(f)) < SampleAt(s, h) + 1000);
+                    (FindPeakRise(s, list.Position(f)).rise < 200 && mean5(list.Position(f)) < SampleAt(s, h) + 1000);
         } else {
             if (k > 1 && h - list.Position(k - 1) < list.Position(k) - h) f = k - 1;
             const int e = list.Position(f);
             if (list.Reflective(f)) {
-                takes = cleanup::PeakRise(s, e) < 200 && e < h && mean5(e) < SampleAt(s, h) + 1000;
+                takes = FindPeakRise(s, e).rise < 200 && e < h && mean5(e) < SampleAt(s, h) + 1000;
             } else {
                 takes = (e < h && mean5(e) - mean5(h) < Trunc((h - e) * sigma2)) ||
                         (h < e && mean5(h) - mean5(e) > Trunc((e - h) * sigma2));

@@ -5,6 +5,7 @@
 
 #include "analysis/canalyse.h"
 #include "analysis/detection.h"
+#include "analysis/lossedge.h"
 #include "analysis/samplewindows.h"
 
 namespace lumetra {
@@ -163,7 +164,6 @@ private:
     }
 
     int LossStart();
-    int SteepLossStart(int u) const;
     int StraightLossStart(int u, int dropAt, double slope1, double intercept1);
 
     CAnalyse& a;
@@ -227,54 +227,8 @@ int Locator::LossStart() {
     }
     const double slope1 = a.fitSlope;
     const double intercept1 = a.fitIntercept;
-    if (std::abs(slope1) >= 1.5 * a.Typical()) return SteepLossStart(j);
+    if (std::abs(slope1) >= 1.5 * a.Typical()) return SteepLossStart(a, j);
     return StraightLossStart(j, dropAt, slope1, intercept1);
-}
-
-// On a steep fiber: the last flat stretch of 4-sample means before u, then the first falling sample.
-int Locator::SteepLossStart(int u) const {
-    const double sigma = a.SlopePerSample();
-    if (u > 32) {
-        int g[16];
-        for (int r = 0; r < 16; ++r) g[r] = MeanFrom(s, u - 32 + 4 * r, 4);
-        int largest = 0;
-        for (int r = 0; r < 15; ++r) largest = std::max(largest, g[r] - g[r + 1]);
-        const int t = std::max(Trunc(8 * sigma) + 5, largest / 3);
-        int r = 14;
-        for (; r >= 0; --r) {
-            const bool flat = g[r] - g[r + 1] < t &&
-                              (r < 2 || (g[r - 1] - g[r + 1] < 2 * t &&
-                                         (g[r - 1] - g[r] < t || g[r - 2] - g[r - 1] < t) && g[r - 2] - g[r] < 2 * t));
-            if (!flat) continue;
-            if (r < 4) break;
-            bool fallsEarlier = false;
-            for (int q = 0; q < r - 1; ++q)
-                fallsEarlier = fallsEarlier || (g[q] - g[q + 1] >= t && g[q + 1] - g[q + 2] >= t);
-            if (!fallsEarlier) break;
-        }
-        u = u - 28 + 4 * r;
-    }
-    if (!(100 < u && u < 16000)) return u;
-
-    int64_t sum = 0;
-    for (int k = 0; k < 10; ++k) sum += S(u + k) - S(u + 100 + k);
-    const int t2 = std::max(Trunc(2 * sigma) + 1, Trunc(0.2 * sum / 100));
-    const int h = t2 / 2;
-    const bool falling =
-        (S(u + 1) + t2 < S(u) && S(u + 2) + t2 < S(u + 1)) ||
-        (S(u) + h < S(u - 1) && S(u + 1) + h < S(u) && S(u + 1) + 2 * t2 < S(u - 1)) ||
-        (S(u + 1) + h < S(u) && S(u + 2) + h < S(u + 1) && S(u + 2) + 2 * t2 < S(u)) ||
-        (S(u) + h < S(u - 1) && S(u - 1) + h < S(u - 2) && S(u - 2) + h < S(u - 3) && S(u) + 3 * t2 < S(u - 3));
-    for (int n = 0; n < 6; ++n) {
-        if (falling && (S(u) + t2 < S(u - 1) || (S(u) + h < S(u - 1) && S(u) + 2 * t2 < S(u - 2)))) {
-            --u;
-        } else if (!falling && (S(u) <= S(u + 1) + t2 || S(u + 1) <= S(u + 2) + t2)) {
-            ++u;
-        } else {
-            break;
-        }
-    }
-    return u;
 }
 
 // On a straight fiber: the first point below the fitted line, moved to the crossing of that line

@@ -152,7 +152,7 @@ struct Validation {
         if ((d[1] > 0 && d[2] > clear && d[3] > clear && d[4] > clear && d[5] > clear) || below > 4 || above > 4) {
             return false;
         }
-        if (d[4] > clear && d[5] > clear) return hasNext && next - e < 5 * q && PeakRise(s, next) >= level;
+        if (d[4] > clear && d[5] > clear) return hasNext && next - e < 5 * q && FindPeakRise(s, next).rise >= level;
         return true;
     }
 

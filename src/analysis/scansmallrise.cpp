@@ -50,22 +50,23 @@ bool CandidateScan::SmallRiseHasShape(int p) const {
     int k = 0;
     while (k < 10 && !(S(p + k) > S(p + k + 1))) ++k;
     if (k < 10 && S(p + k) < v + 200) return false;
-    if (k >= 10) {
-        k = 10;
-        while (k < 20 && !(S(p + k) < v + 100)) ++k;
-        if (k < 20) {
-            int level = v;
-            for (int m = 0; m < k; ++m) {
-                if (S(p + m + 1) + S(p + m + 2) > S(p + m) + S(p + m + 1)) level = (S(p + m + 1) + S(p + m + 2)) / 2;
-            }
-            int deep = 0;
-            while (p + k < 16000 && S(p + k + 1) < S(p + k) && deep < 20) {
-                ++k;
-                if (S(p + k) < level - 200) ++deep;
-            }
-            for (int n = 1; n <= 20; ++n) {
-                if (S(p + k + n) > level - 200) return false;
-            }
+    // When the trace is back within 0.1 dB of p 10 to 19 samples after it, the rise counts only if the
+    // trace then stays more than 0.2 dB below the rise's level for 20 samples; this holds whether or
+    // not the rise turned within its first 10 samples.
+    k = 10;
+    while (k < 20 && !(S(p + k) < v + 100)) ++k;
+    if (k < 20) {
+        int level = v;
+        for (int m = 0; m < k; ++m) {
+            if (S(p + m + 1) + S(p + m + 2) > S(p + m) + S(p + m + 1)) level = (S(p + m + 1) + S(p + m + 2)) / 2;
+        }
+        int deep = 0;
+        while (p + k < 16000 && S(p + k + 1) < S(p + k) && deep < 20) {
+            ++k;
+            if (S(p + k) < level - 200) ++deep;
+        }
+        for (int n = 1; n <= 20; ++n) {
+            if (S(p + k + n) > level - 200) return false;
         }
     }
 

@@ -21,9 +21,10 @@ const std::vector<Command>& AllCommands() {
          "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
          "(--csv: as CSV; --json: the analysed set as JSON)",
          RunAnalyse},
-        {"render", "FILE -o OUT.png [--size WxH] [--zoom N] [--marker-a S] [--marker-b S]",
+        {"render", "FILE -o OUT.png [--size WxH] [--analyse] [--zoom N] [--marker-a S] [--marker-b S]",
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
-         "as a PNG; --zoom: magnification steps on marker A, --marker-a/-b: marker sample indices",
+         "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
+         "--marker-a/-b: marker sample indices",
          RunRender},
         {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "

@@ -1,17 +1,20 @@
-// lumetra-cli render FILE -o OUT.png [--size WxH] [--zoom N] [--marker-a S] [--marker-b S]: loads a
-// trace group as the open command does, sets the trace view as the main window would for a client
-// area of W x H and writes the plot as a PNG. Runs on Qt's offscreen platform: no display needed.
+// lumetra-cli render FILE -o OUT.png [--size WxH] [--analyse] [--zoom N] [--marker-a S] [--marker-b S]:
+// loads a trace group as the open command does, optionally analyses the current trace as the
+// "Analyse" command does, sets the trace view as the main window would for a client area of W x H
+// and writes the plot as a PNG. Runs on Qt's offscreen platform: no display needed.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "analysis/analysisdriver.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
-#include "view/painttext.h"
+#include "text/analysistexts.h"
 #include "view/paintview.h"
 
 namespace lumetra::cli {
@@ -39,6 +42,7 @@ struct RenderRequest {
     int clientWidth = 940;
     int clientHeight = 650;
     int zoomSteps = 0;
+    bool analyse = false;
     std::optional<int> markerA;
     std::optional<int> markerB;
 };
@@ -48,8 +52,10 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
     for (std::string& arg : args) {
         if (arg == "-o") arg = "--output";
     }
-    const ParsedOptions options = ParseOptions(args, {}, {"--output", "--size", "--zoom", "--marker-a", "--marker-b"});
+    const ParsedOptions options =
+        ParseOptions(args, {"--analyse"}, {"--output", "--size", "--zoom", "--marker-a", "--marker-b"});
     if (!options.ok) return options.error;
+    request.analyse = options.Has("--analyse");
     if (options.positional.size() != 1) return "expects one trace file";
     request.input = options.positional[0];
     const auto output = options.Value("--output");
@@ -132,6 +138,10 @@ int RunRender(const Arguments& args) {
     set->markerB = 6400;
     FileWorkspace work;
     if (!LoadForCommand(request.input, *set, work)) return kExitFileError;
+    if (request.analyse) {
+        const auto analyse = std::make_unique<CAnalyse>();
+        if (RunAnalysis(*set, *analyse).LaunchReceiveFailed()) Report(TextOrEmpty(texts::kLaunchReceiveFailed));
+    }
     bool eventMarks = false;
     const TraceView view = ViewFor(*set, request, eventMarks);
 

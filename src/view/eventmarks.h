@@ -1,4 +1,4 @@
-// Numbering of the events from the end of the launch fiber, and the event marks of the trace view.
+// The event marks of the trace view, numbered as the event table numbers the events.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,6 @@
 #include "view/traceview.h"
 
 namespace lumetra {
-
-// Offset added to an event's row index to give its number: the event at the end of the launch
-// fiber gets number 0 (the start event when there is no launch fiber); 1 when no event is near it.
-int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm, double spacing);
-
-// How many events, from the first, carry a number: those before the start of the receive fiber.
-int NumberedEventCount(std::span<const EventRecord> events, double receiveFiberKm, double spacing);
 
 // One event of the current slot in view: its column, the height of its level above the zero line
 // (0 .. H) and its number, when it has one.
