@@ -17,7 +17,9 @@
 
 #include "analysis/eventtable.h"
 #include "app/lumetradlg.h"
+#include "files/fileflow.h"
 #include "gui_support.h"
+#include "model/conversions.h"
 #include "sorfixture.h"
 #include "text/language.h"
 #include "view/traceviewwidget.h"
@@ -480,6 +482,22 @@ TEST_F(MainWindowTest, ChangeCurveRefillsTheTableForTheNewTrace) {
         EXPECT_EQ(TableCells(table), CoreCells(window_->Traces())) << step;
         EXPECT_EQ(table.rowCount(), 2 * window_->Traces().Current().eventCount - 1) << step;
     }
+}
+
+TEST_F(MainWindowTest, AFailedLaunchPointIsReportedAndTheEventsAreStillShown) {
+    // The demo trace with a launch fiber of about 10 samples, saved as a single trace.
+    auto set = std::make_unique<TraceSet>();
+    FileWorkspace work;
+    ASSERT_TRUE(LoadTraceFile(*set, kDemo1310, work).Replaced());
+    set->traceCount = 1;
+    set->slots[0].fiber.launchFiberTime = KmToTravelTime(0.010, set->slots[0].groupIndex * 0.00001);
+    const std::string path = folder_.Path("launch.sor");
+    ASSERT_EQ(SaveTraceSet(*set, path, work.image).code, kSaveOk);
+
+    window_->OpenTraceFile(path);
+    QTest::keyClick(window_.get(), Qt::Key_K);
+    EXPECT_EQ(script_->messages, std::vector<std::string>{"It is failed to set launch and reveive fiber!"});
+    EXPECT_GT(Find<QTableView>("eventTable")->model()->rowCount(), 1);
 }
 
 }  // namespace
