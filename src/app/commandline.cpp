@@ -12,7 +12,10 @@ const char* const kDesktopUsage =
     "  --screenshot F   write a picture of the window to the PNG file F and exit\n"
     "  --size WxH       window size in pixels (default 940x650)\n"
     "  --language L     language of the window (default en, or LUMETRA_LANGUAGE)\n"
-    "  --codepage C     code page of texts inside files (default by language, or LUMETRA_CODEPAGE)\n";
+    "  --codepage C     code page of texts inside files (default by language, or LUMETRA_CODEPAGE)\n"
+    "  --help           this list of options\n"
+    "  --version        the version of lumetra\n"
+    "  --man            the manual page lumetra(1) in roff\n";
 
 namespace {
 
@@ -60,6 +63,10 @@ DesktopArguments ParseDesktopArguments(const std::vector<std::string>& args) {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--man") {
+            options.manual = true;
         } else if (arg == "--analyse" || arg == "--analyze") {
             options.analyse = true;
         } else if (const auto path = OptionValue(args, index, "--screenshot", result.error)) {

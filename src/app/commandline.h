@@ -11,6 +11,8 @@ namespace lumetra {
 
 struct DesktopOptions {
     bool help = false;
+    bool version = false;            // print the version and exit
+    bool manual = false;             // print the manual page lumetra(1) in roff and exit
     bool analyse = false;            // run the analysis after loading
     std::string screenshot;          // when set: write the window to this PNG and exit
     std::optional<QSize> size;       // window size instead of 940 x 650

@@ -5,11 +5,14 @@
 #include <QToolTip>
 #include <iostream>
 
+#include "app/appidentity.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
+#include "app/manualpage.h"
 #include "text/language.h"
 #include "text/runsettings.h"
+#include "version/version.h"
 
 namespace lumetra {
 
@@ -39,6 +42,22 @@ void ConfigureToolTips() {
 
 }  // namespace
 
+std::optional<int> AnswerInformationRequest(int argc, char** argv) {
+    const RunSettingsResult settings = ApplyRunSettings(std::vector<std::string>(argv + 1, argv + argc));
+    const DesktopArguments parsed = ParseDesktopArguments(settings.rest);
+    if (!settings.ok || !parsed.error.empty()) return std::nullopt;
+    if (parsed.options.help) {
+        std::cout << kDesktopUsage;
+    } else if (parsed.options.version) {
+        std::cout << "lumetra " << LumetraVersion() << '\n';
+    } else if (parsed.options.manual) {
+        std::cout << DesktopManualPage();
+    } else {
+        return std::nullopt;
+    }
+    return kExitOk;
+}
+
 CLumetraApp::CLumetraApp(int& argc, char** argv) : application_(argc, argv) {
     // QApplication has taken its own options out of argv by now.
     for (int index = 1; index < argc; ++index) arguments_.emplace_back(argv[index]);
@@ -52,11 +71,8 @@ int CLumetraApp::Run() {
         return kExitUsage;
     }
     const DesktopOptions& options = parsed.options;
-    if (options.help) {
-        std::cout << kDesktopUsage;
-        return kExitOk;
-    }
 
+    SetApplicationIdentity();
     InstallFontSubstitutions(CurrentLanguage());
     ConfigureToolTips();
     const bool screenshot = !options.screenshot.empty();

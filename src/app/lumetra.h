@@ -3,10 +3,15 @@
 #pragma once
 
 #include <QApplication>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lumetra {
+
+// --help, --version and --man: prints the text and returns the exit code, without a display.
+// Anything else (including a usage error) is left to CLumetraApp: nullopt.
+std::optional<int> AnswerInformationRequest(int argc, char** argv);
 
 class CLumetraApp {
 public:

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/canalyse.h"
+#include "app/appidentity.h"
 #include "app/commandbar.h"
 #include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
@@ -67,7 +68,7 @@ CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent
     InitLumetraResources();
     traces_->markerA = kInitialMarkerA;
     traces_->markerB = kInitialMarkerB;
-    setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
+    setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
 
     ResizeCentred(kInitialSize);

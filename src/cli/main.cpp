@@ -1,25 +1,10 @@
 // lumetra-cli: the file, analysis and report work of the desktop program, without a window.
+#include <algorithm>
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/help.h"
 #include "text/runsettings.h"
-
-namespace {
-
-void PrintHelp(std::ostream& out) {
-    out << "Usage: lumetra-cli COMMAND [ARGS...] [--language en|zh-CN|zh-TW|CODE] [--codepage NAME]\n\n"
-           "Commands:\n";
-    for (const lumetra::cli::Command& command : lumetra::cli::AllCommands()) {
-        out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary << '\n';
-    }
-    out << "\nOptions for every command:\n"
-           "  --language L   language of messages (default en, or LUMETRA_LANGUAGE)\n"
-           "  --codepage C   code page of texts inside files (default by language, or LUMETRA_CODEPAGE)\n"
-           "  --help         this text\n\n"
-           "Exit codes: 0 success, 1 a file could not be loaded or written, 2 usage error.\n";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace lumetra::cli;
@@ -30,13 +15,30 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const Arguments& args = settings.rest;
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
         PrintHelp(args.empty() ? std::cerr : std::cout);
         return args.empty() ? kExitUsage : kExitOk;
     }
-    for (const Command& command : AllCommands()) {
-        if (command.name == args[0]) return command.run(Arguments(args.begin() + 1, args.end()));
+    if (args[0] == "--version") {
+        PrintVersion(std::cout);
+        return kExitOk;
     }
-    std::cerr << "lumetra-cli: unknown command \"" << args[0] << "\" (see --help)\n";
+    if (args[0] == "--man") {
+        std::cout << CliManualPage();
+        return kExitOk;
+    }
+    // "help COMMAND" and "COMMAND ... --help" print the help of that command.
+    const bool helpFirst = args[0] == "help";
+    const std::string& name = helpFirst ? args[1] : args[0];
+    const Arguments rest(args.begin() + (helpFirst ? 2 : 1), args.end());
+    for (const Command& command : AllCommands()) {
+        if (command.name != name) continue;
+        if (helpFirst || std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+            PrintCommandHelp(command, std::cout);
+            return kExitOk;
+        }
+        return command.run(rest);
+    }
+    std::cerr << "lumetra-cli: unknown command \"" << name << "\" (see --help)\n";
     return kExitUsage;
 }
