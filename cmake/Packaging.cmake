@@ -6,11 +6,12 @@ set(CPACK_PACKAGE_VENDOR "Lumetra developers")
 set(CPACK_PACKAGE_CONTACT "Lumetra developers <dev@lumetra.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OTDR trace viewer and analyser")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Lumetra opens the traces an optical time-domain reflectometer stores (SR-4731 .sor files, up to
-four wavelengths of one fiber), shows them with zoom and two markers A/B, and runs an automatic
-event analysis that finds and measures connectors, splices, bends and the fiber end. Every text
-exists in English, Simplified Chinese and Traditional Chinese. lumetra-cli does the file and
-analysis work on the command line.")
+    "Lumetra opens the traces an optical time-domain reflectometer stores
+(SR-4731 .sor files, up to four wavelengths of one fiber), shows them with
+zoom and two markers A/B, and runs an automatic event analysis that finds
+and measures connectors, splices, bends and the fiber end. Every text exists
+in English, Simplified Chinese and Traditional Chinese. lumetra-cli does the
+file and analysis work on the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 
