@@ -29,7 +29,6 @@ _lumetra_cli() {
             ;;
         esac
     done
-    [[ $command == help ]] && command=""
 
     case $prev in
     --language)
@@ -53,6 +52,10 @@ _lumetra_cli() {
         else
             COMPREPLY=($(compgen -W "help $(_lumetra_cli_commands "$program")" -- "$cur"))
         fi
+        return
+    fi
+    if [[ $command == help ]]; then
+        COMPREPLY=($(compgen -W "$(_lumetra_cli_commands "$program")" -- "$cur"))
         return
     fi
 
