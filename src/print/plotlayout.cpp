@@ -97,7 +97,7 @@ PlotGeometry LayoutPlot(const PlotInputs& in, const PlotRect& box, const DeviceS
         const auto& means = plot.columnMeans.back();
         if (s.p1 > 0) plot.curves.push_back(Polyline(PlotColour::kLaunchReceive, k, means, 0, s.p1, box, h));
         plot.curves.push_back(Polyline(PlotColour::kTrace, k, means, s.p1, s.p2, box, h));
-        if (s.p2 > 0 && s.p2 <= lastColumn)
+        if (s.p2 > 0 && s.p2 < lastColumn)
             plot.curves.push_back(Polyline(PlotColour::kLaunchReceive, k, means, s.p2, lastColumn, box, h));
     }
 
