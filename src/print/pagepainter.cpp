@@ -15,16 +15,23 @@ const QColor kActiveMarkerColour(255, 0, 0);
 const QColor kEventMarkColour(150, 10, 15);
 const QColor kGridColour(150, 150, 150);
 
+// The Chinese faces draw their Latin letters and digits with the Latin face ("Arial"): the
+// CJK fonts installed here give digits inside Latin words glyphs that PDF text extraction loses.
+QFont ChineseFont(const char* family, int pixels) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QString::fromUtf8(family)});
+    font.setPixelSize(pixels);
+    return font;
+}
+
 QFont FontFor(FontRole role, const DeviceScale& scale) {
     QFont font;
     switch (role) {
     case FontRole::kTitle:
-        font = QFont(QString::fromUtf8("黑体"));
-        font.setPixelSize(scale.FontPixels(14));
+        font = ChineseFont("黑体", scale.FontPixels(14));
         break;
     case FontRole::kText:
-        font = QFont(QString::fromUtf8("宋体"));
-        font.setPixelSize(scale.FontPixels(10));
+        font = ChineseFont("宋体", scale.FontPixels(10));
         break;
     case FontRole::kPlot:
         font = QFont(QStringLiteral("Arial"));
