@@ -34,8 +34,7 @@ void BM_ReadFileIntoRequest(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const auto& file = files[i++ % files.size()];
-        benchmark::DoNotOptimize(
-            LoadFileIntoRequest(file.string(), file.parent_path().string(), *request, {}, work));
+        benchmark::DoNotOptimize(LoadFileIntoRequest(file.string(), file.parent_path().string(), *request, {}, work));
     }
 }
 BENCHMARK(BM_ReadFileIntoRequest);
