@@ -88,8 +88,10 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         break;
-    case Command::Preview:
     case Command::Print:
+        PrintCommand();
+        break;
+    case Command::Preview:
     case Command::BatPrint:
     case Command::SorFormat:
     case Command::Threshold:

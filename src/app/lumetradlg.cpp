@@ -21,6 +21,7 @@
 #include "app/sidepanel.h"
 #include "files/fileflow.h"
 #include "model/conversions.h"
+#include "print/printjob.h"
 #include "text/mainwindowtexts.h"
 #include "view/traceviewwidget.h"
 
@@ -64,7 +65,8 @@ CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent
     : QWidget(parent),
       prompts_(std::move(prompts)),
       fileWorkspace_(std::make_unique<FileWorkspace>()),
-      analyse_(std::make_unique<CAnalyse>()) {
+      analyse_(std::make_unique<CAnalyse>()),
+      printJob_(std::make_unique<PrintJob>()) {
     InitLumetraResources();
     traces_->markerA = kInitialMarkerA;
     traces_->markerB = kInitialMarkerB;

@@ -20,6 +20,7 @@ class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
+class PrintJob;
 class TraceViewWidget;
 struct FileWorkspace;
 
@@ -85,12 +86,14 @@ private:
     void ChangeCurve();
     void ImportTextCommand();
     void ShowAbout();
+    void PrintCommand();  // printactions.cpp
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
     std::unique_ptr<FileWorkspace> fileWorkspace_;
     std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run  // the SR-4731 image and
                                          // staging set of loads and saves
+    std::unique_ptr<PrintJob> printJob_;  // the print file list and traces per page, kept between jobs
     bool tracesLoaded_ = false;
     int selectedEventRow_ = 0;
 

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWidget>
 #include <cstdio>
 
@@ -39,6 +41,15 @@ QString DialogPrompts::ChooseSaveFile(QWidget* parent, const FileFilter& filter)
 void DialogPrompts::ShowMessage(QWidget* parent, const QString& text) {
     const QString title = parent != nullptr ? parent->window()->windowTitle() : QString();
     QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+bool DialogPrompts::ChoosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void ConsolePrompts::ShowMessage(QWidget*, const QString& text) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace lumetra {
@@ -23,6 +24,9 @@ public:
     virtual QString ChooseSaveFile(QWidget* parent, const FileFilter& filter) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // The system print dialog on printer (all pages; no page range or selection): true when the
+    // user chose to print. Runs without a user cancel it.
+    virtual bool ChoosePrinter(QWidget*, QPrinter&) { return false; }
 };
 
 // The platform's file dialogs and message boxes.
@@ -32,6 +36,7 @@ public:
     QStringList ChooseOpenFiles(QWidget* parent, const FileFilter& filter) override;
     QString ChooseSaveFile(QWidget* parent, const FileFilter& filter) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 // For runs without a user: every dialog is cancelled and messages go to standard error.

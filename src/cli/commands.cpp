@@ -8,6 +8,7 @@ int RunSave(const Arguments& args);      // savecommand.cpp
 int RunRender(const Arguments& args);    // rendercommand.cpp
 int RunSimulate(const Arguments& args);  // simulatecommand.cpp
 int RunAnalyse(const Arguments& args);   // analysecommand.cpp
+int RunReport(const Arguments& args);    // reportcommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -26,6 +27,11 @@ const std::vector<Command>& AllCommands() {
          "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
          "--marker-a/-b: marker sample indices",
          RunRender},
+        {"report", "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--png DIR [--dpi N]]",
+         "print test reports into an A4 PDF: the files as they are stored, one per page or N per sheet "
+         "(--analyse: each file opened, analysed and printed as the Print command does; --png: every page also "
+         "as DIR/OUT-<page>.png, default 150 dpi)",
+         RunReport},
         {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "
          "bundled scenarios)",

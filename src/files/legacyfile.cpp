@@ -76,7 +76,14 @@ uint16_t PulseWidthOf(const LegacyHeader& h) {
     return (width == 0 || width > 50000) ? 320 : width;
 }
 
+constexpr size_t kInstrumentNumberOffset = kLegacyHeaderOffset + 52;
+
 }  // namespace
+
+uint16_t LegacyInstrumentNumber(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kInstrumentNumberOffset + 2) return 0;
+    return static_cast<uint16_t>(bytes[kInstrumentNumberOffset] | bytes[kInstrumentNumberOffset + 1] << 8);
+}
 
 LegacyStatus LoadLegacyContainer(std::span<const uint8_t> bytes, TraceSet& set) {
     if (bytes.size() < kLegacyMinimumBytes) return LegacyStatus::kTooShort;

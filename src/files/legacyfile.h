@@ -25,4 +25,7 @@ enum class LegacyStatus {
 // measurement time. On failure set is not touched. File names are the caller's.
 LegacyStatus LoadLegacyContainer(std::span<const uint8_t> bytes, TraceSet& set);
 
+// The instrument number of the header (shown only on printed reports); 0 for a file too short.
+uint16_t LegacyInstrumentNumber(std::span<const uint8_t> bytes);
+
 }  // namespace lumetra

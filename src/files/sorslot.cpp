@@ -20,6 +20,46 @@ inline uint16_t SampleOf(uint16_t point, uint32_t positiveScale) {
     return w > 65535 ? 0 : static_cast<uint16_t>(65535 - w);
 }
 
+uint16_t PulseWidthOf(const SorFxdParams& fxd) {
+    const uint16_t width = fxd.pulseWidths.empty() ? 0 : fxd.pulseWidths[0];
+    return (width == 0 || width > 50000) ? 320 : width;
+}
+
+uint16_t EventTypeOf(const std::string& code, float loss) {
+    if (!code.empty() && code[0] == '0') return loss < 0 ? kEventUp : kEventDown;
+    if (!code.empty() && code[0] == '1') return kEventReflect;
+    return kEventDown;
+}
+
+}  // namespace
+
+void LoadFiberInformation(const SorGenParams& gen, FiberInformation& fiber) {
+    if (gen.present) {
+        fiber.cableId = gen.cableId;
+        fiber.fiberId = gen.fiberId;
+        fiber.fiberType = gen.fiberType;
+        fiber.startLocation = gen.originatingLocation;
+        fiber.endLocation = gen.terminatingLocation;
+        fiber.cableCode = gen.cableCode;
+        fiber.dataFlag = gen.dataFlag;
+        fiber.launchFiberTime = gen.userOffset;
+        fiber.launchFiberDistance = gen.userOffsetDistance;
+        fiber.operatorName = gen.operatorName;
+        fiber.comment = gen.comment;
+    } else {
+        fiber = FiberInformation{};
+    }
+    fiber.user.clear();
+    fiber.deviceName.clear();
+    fiber.taskId.clear();
+}
+
+LengthUnit LengthUnitOf(const std::string& units) {
+    if (units == "ft" || units == "kf") return LengthUnit::kft;
+    if (units == "mi") return LengthUnit::mi;
+    return LengthUnit::km;
+}
+
 // Spreads the file's points over the 16,384 slot samples: every F-th point, F = N / 16,384, group
 // by group. A group of n points gives truncate(n / F) samples, sample u from point truncate(u x F).
 // Both are computed exactly in integers, since F's denominator is a power of two. Positions the
@@ -47,12 +87,6 @@ void LoadSamples(const SorDataPts& data, SampleArray& samples) {
         }
         position += produced;
     }
-}
-
-uint16_t EventTypeOf(const std::string& code, float loss) {
-    if (!code.empty() && code[0] == '0') return loss < 0 ? kEventUp : kEventDown;
-    if (!code.empty() && code[0] == '1') return kEventReflect;
-    return kEventDown;
 }
 
 // Stored events as slot rows; q is km per slot sample.
@@ -103,40 +137,6 @@ double AcquisitionRangeKm(const SorFxdParams& fxd) {
     }
     return r;
 }
-
-uint16_t PulseWidthOf(const SorFxdParams& fxd) {
-    const uint16_t width = fxd.pulseWidths.empty() ? 0 : fxd.pulseWidths[0];
-    return (width == 0 || width > 50000) ? 320 : width;
-}
-
-LengthUnit LengthUnitOf(const std::string& units) {
-    if (units == "ft" || units == "kf") return LengthUnit::kft;
-    if (units == "mi") return LengthUnit::mi;
-    return LengthUnit::km;
-}
-
-void LoadFiberInformation(const SorGenParams& gen, FiberInformation& fiber) {
-    if (gen.present) {
-        fiber.cableId = gen.cableId;
-        fiber.fiberId = gen.fiberId;
-        fiber.fiberType = gen.fiberType;
-        fiber.startLocation = gen.originatingLocation;
-        fiber.endLocation = gen.terminatingLocation;
-        fiber.cableCode = gen.cableCode;
-        fiber.dataFlag = gen.dataFlag;
-        fiber.launchFiberTime = gen.userOffset;
-        fiber.launchFiberDistance = gen.userOffsetDistance;
-        fiber.operatorName = gen.operatorName;
-        fiber.comment = gen.comment;
-    } else {
-        fiber = FiberInformation{};
-    }
-    fiber.user.clear();
-    fiber.deviceName.clear();
-    fiber.taskId.clear();
-}
-
-}  // namespace
 
 void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
     TraceRecord& slot = set.slots[k];

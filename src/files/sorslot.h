@@ -14,4 +14,15 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k);
 // test condition, markers and measurement time of the set. File names are the caller's.
 void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count);
 
+// The steps of the mapping that the print reader shares.
+// Spreads the data points over the 16,384 samples (positions the points do not reach keep their contents).
+void LoadSamples(const SorDataPts& data, SampleArray& samples);
+// The stored events as rows of slot, kmPerSample converting positions to sample indices.
+void LoadEvents(const SorKeyEvents& keyEvents, uint32_t fileGroupIndex, double kmPerSample, TraceRecord& slot);
+// Range in km from the acquisition range, or from its distance when the time is implausible.
+double AcquisitionRangeKm(const SorFxdParams& fxd);
+LengthUnit LengthUnitOf(const std::string& units);
+// GenParams' fiber texts and launch fiber, or the defaults without GenParams; user, device and task cleared.
+void LoadFiberInformation(const SorGenParams& gen, FiberInformation& fiber);
+
 }  // namespace lumetra

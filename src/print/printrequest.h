@@ -1,0 +1,128 @@
+// The print request: everything one printed trace needs, either a snapshot of the main window's
+// current trace or the description of a job over a list of files that are read while printing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/traceset.h"
+
+namespace lumetra {
+
+// A local date and time as the report prints it.
+struct LocalDateTime {
+    uint16_t year = 0;
+    uint16_t month = 0;
+    uint16_t dayOfWeek = 0;  // 0 = Sunday
+    uint16_t day = 0;
+    uint16_t hour = 0;
+    uint16_t minute = 0;
+    uint16_t second = 0;
+    uint16_t millisecond = 0;
+    bool operator==(const LocalDateTime&) const = default;
+};
+
+// Seconds since 1970 in the local time zone; all zero when the time cannot be converted.
+LocalDateTime LocalDateTimeOf(int64_t secondsSince1970);
+LocalDateTime LocalDateTimeNow();
+
+// "%4d-%d-%d %2d:%02d:%02d" (year, month, day, hour, minute, second): the dates of the report.
+std::string ReportDateText(const LocalDateTime& time);
+
+// Field lengths of the request's texts, in characters; longer texts are cut.
+inline constexpr size_t kFileNameChars = 255;
+inline constexpr size_t kShortTextChars = 20;
+inline constexpr size_t kLocationChars = 40;
+inline constexpr size_t kOperatorChars = 30;
+inline constexpr size_t kCommentChars = 100;
+
+// The first maxChars characters (code points) of a UTF-8 text.
+std::string CutText(std::string_view utf8, size_t maxChars);
+
+// Event rows per page: 9 on the first page of a report, 43 on every further page.
+inline constexpr int kFirstPageEvents = 9;
+inline constexpr int kFurtherPageEvents = 43;
+// Pages of the report of one trace with eventCount events.
+int ReportPageCount(int eventCount);
+
+struct PrintRequest {
+    int32_t printToDevice = 0;  // 1 every page on a printer; 0 one page (preview)
+    int32_t fileListMode = 0;   // 0 the snapshot below; 1 the files of the job's file list
+    LocalDateTime reportTime;   // printed as the report date
+    int32_t fileCount = 0;
+    int32_t fileIndex = 0;   // 1-based file shown or printed first; below 1 counts as 1
+    int32_t pageToDraw = 0;  // preview page, 1-based
+
+    int32_t traceCount = 0;
+    std::array<int32_t, kSlotCount> wavelengthNm{};
+    int32_t testMode = 0;
+    int32_t rangeIndex = 0;
+    LengthUnit lengthUnit = LengthUnit::km;
+    double sampleSpacing = 0;  // m
+    int32_t pulseWidthNs = 0;
+    int32_t averagingTime = 0;
+    float groupIndex = 0;
+    double helixFactor = 0;
+    int32_t resolutionMode = 0;
+    float lossThreshold = 0;
+    float reflectanceThreshold = 0;
+    float endThreshold = 0;
+    LocalDateTime fileTime;
+    std::string fileName;  // 255 characters; a file read for a sheet ends in a line feed
+    int32_t currentSlot = 0;
+    // The samples of the loaded slots (128 KB): requests live on the heap (MakePrintRequest).
+    std::array<SampleArray, kSlotCount> samples{};
+    int32_t markerA = 0;
+    int32_t markerB = 0;
+    double distanceA = 0;  // km
+    double distanceB = 0;
+    double distanceAB = 0;
+    double lossAB = 0;       // dB
+    double averageLoss = 0;  // dB/km
+    double eventLoss = 0;
+    double returnLoss = 0;
+    int32_t activeMarker = 0;  // 0 A, 1 B
+    SupplierInfo supplier;     // 20 characters each
+    std::string cableId;
+    std::string fiberId;
+    uint16_t fiberType = 0;
+    std::string startLocation;
+    std::string endLocation;
+    std::string cableCode;
+    std::string dataFlag;
+    int32_t launchFiberTime = 0;      // 100 ps
+    int32_t launchFiberDistance = 0;  // 0.1 m
+    std::string operatorName;
+    std::string taskId;
+    std::string user;
+    std::string deviceName;
+    std::string comment;
+    uint16_t eventCount = 0;
+    std::array<EventRecord, kEventsPerTrace> events{};
+    int32_t receiveFiberTime = 0;      // 100 ps
+    int32_t receiveFiberDistance = 0;  // 0.1 m
+    int32_t reservedDistance = 0;
+    int32_t reservedDistanceFromTime = 0;  // 0.1 m
+    int16_t reservedWord1 = 0;
+    int16_t reservedWord2 = 0;
+    // Page count of file k at position k - 1; a file without an entry has one page.
+    std::vector<int32_t> pagesPerFile;
+
+    int PagesOfFile(int fileNumber) const;
+    int FirstFile() const { return fileIndex < 1 ? 1 : fileIndex; }
+    std::span<const EventRecord> Events() const;
+};
+
+// A zeroed request on the heap.
+std::unique_ptr<PrintRequest> MakePrintRequest();
+
+// Launch and receive fiber lengths in km as the pages use them.
+double LaunchKmOf(const PrintRequest& request);
+double ReceiveKmOf(const PrintRequest& request);
+
+}  // namespace lumetra

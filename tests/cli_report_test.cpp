@@ -1,0 +1,118 @@
+// lumetra-cli report end to end: trace files in, an A4 PDF out, its text read back with pdftotext.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli_run.h"
+#include "sorfixture.h"
+
+namespace lumetra {
+namespace {
+
+// The text of a PDF, pages separated by form feeds; empty when pdftotext is missing.
+std::string PdfText(const std::string& pdf) {
+    const std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+int PageCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\f'));
+}
+
+class ReportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    // A file of another supplier with `events` events 1 km apart.
+    std::string WriteTrace(const std::string& name, int events) const {
+        std::vector<test::FixtureEvent> rows;
+        for (int e = 0; e < events; ++e) rows.push_back(test::MakeEvent(48970 * e / 10 * 10, 330, 120, -50000));
+        test::WriteFile(folder_.Path(name), test::TypicalSorFile(test::RampPoints(16384), rows));
+        return folder_.Path(name);
+    }
+    test::TempFolder folder_;
+};
+
+TEST_F(ReportCommand, SeventeenEventsGiveTwoPages) {
+    const std::string input = WriteTrace("route.sor", 17);
+    const std::string pdf = folder_.Path("report.pdf");
+    const test::CliRun run = test::RunCli({"report", input, "-o", pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(PageCount(text), 2);
+    for (const char* expected :
+         {"OTDR Test Report", "File : route.sor", "Cable : C1", "Wave : 1310 nm", "Pulse : 100 ns", "Event Table",
+          "Page 1(1) / Total 1 Pages", "Page 1(2) / Total 1 Pages", "Report Date"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    // The rows of the table: event 8 on page 1, event 16 (the end) on page 2.
+    const size_t pageBreak = text.find('\f');
+    EXPECT_NE(text.find("Start"), std::string::npos);
+    EXPECT_LT(text.find("Reflect"), pageBreak);
+    EXPECT_GT(text.rfind("End"), pageBreak);
+}
+
+TEST_F(ReportCommand, EightPerSheetOfNineFilesGiveTwoSheets) {
+    std::vector<std::string> args = {"report"};
+    for (int k = 1; k <= 9; ++k) args.push_back(WriteTrace("f" + std::to_string(k) + ".sor", 3));
+    const std::string pdf = folder_.Path("sheets.pdf");
+    args.insert(args.end(), {"-o", pdf, "--per-page", "8", "--png", folder_.Path("png"), "--dpi", "50"});
+    const test::CliRun run = test::RunCli(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(PageCount(text), 2);
+    EXPECT_NE(text.find("Page 2 / Total 2 Pages"), std::string::npos);
+    EXPECT_NE(text.find("File: f9.sor"), std::string::npos);
+    EXPECT_NE(run.out.find("sheets-2.png"), std::string::npos);
+    EXPECT_GT(test::ReadWholeFile(folder_.Path("png/sheets-2.png")).size(), 1000u);
+}
+
+TEST_F(ReportCommand, ChineseTitleAndUnreadableFiles) {
+    const std::string input = WriteTrace("route.sor", 3);
+    const std::string pdf = folder_.Path("zh.pdf");
+    ASSERT_EQ(test::RunCli({"report", input, "-o", pdf, "--language", "zh-CN"}).exitCode, 0);
+    EXPECT_NE(PdfText(pdf).find("OTDR 测试报告"), std::string::npos);
+
+    const std::string missing = folder_.Path("missing.sor");
+    const test::CliRun run = test::RunCli({"report", input, missing, "-o", pdf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(missing), std::string::npos);
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(PageCount(text), 2);
+    EXPECT_NE(text.find("is failed!"), std::string::npos);
+}
+
+TEST_F(ReportCommand, AnalysesWhenAsked) {
+    const std::string pdf = folder_.Path("analysed.pdf");
+    const test::CliRun run = test::RunCli({"report", LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", "-o", pdf, "--analyse"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(PageCount(text), 1);
+    EXPECT_NE(text.find("Wave : 1310/1550 nm"), std::string::npos);
+    EXPECT_NE(text.find("Event Table(1310 nm)"), std::string::npos);
+}
+
+TEST_F(ReportCommand, UsageErrors) {
+    const std::string input = WriteTrace("route.sor", 3);
+    const std::vector<std::vector<std::string>> cases = {
+        {"report", input},
+        {"report", "-o", folder_.Path("x.pdf")},
+        {"report", input, "-o", folder_.Path("x.pdf"), "--per-page", "3"},
+        {"report", input, "-o", folder_.Path("x.pdf"), "--per-page", "2", "--analyse"},
+        {"report", input, "-o", folder_.Path("x.pdf"), "--png", folder_.Path("p"), "--dpi", "5000"},
+    };
+    for (const auto& args : cases) EXPECT_EQ(test::RunCli(args).exitCode, 2) << args.back();
+}
+
+}  // namespace
+}  // namespace lumetra
