@@ -8,6 +8,7 @@ int RunSave(const Arguments& args);      // savecommand.cpp
 int RunRender(const Arguments& args);    // rendercommand.cpp
 int RunSimulate(const Arguments& args);  // simulatecommand.cpp
 int RunAnalyse(const Arguments& args);   // analysecommand.cpp
+int RunConvert(const Arguments& args);   // convertcommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -26,10 +27,15 @@ const std::vector<Command>& AllCommands() {
          "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
          "--marker-a/-b: marker sample indices",
          RunRender},
-        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
-         "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "
-         "bundled scenarios)",
+        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list",
+         "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--device: also "
+         "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --list: the bundled "
+         "scenarios)",
          RunSimulate},
+        {"convert", "[--jobs N] FILE.otdr|DIR ...",
+         "convert device files (a DIR gives its *.otdr and *.OTDR files) into NAME.sor beside each and print the "
+         "counter line; --jobs: files converted at once (default: the number of cores)",
+         RunConvert},
     };
     return commands;
 }
