@@ -88,10 +88,12 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         break;
+    case Command::SorFormat:
+        SorFormatConversion();
+        break;
     case Command::Preview:
     case Command::Print:
     case Command::BatPrint:
-    case Command::SorFormat:
     case Command::Threshold:
     case Command::AddEvent:
     case Command::DeleteEvent:

@@ -20,6 +20,7 @@ class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
+class CSorFormatConversion;
 class TraceViewWidget;
 struct FileWorkspace;
 
@@ -61,6 +62,8 @@ public:
     void FillEventTable();
     // A click on a row of the event table: places the markers on that event or section.
     void ClickEventRow(int row);
+    // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
+    std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +88,7 @@ private:
     void ChangeCurve();
     void ImportTextCommand();
     void ShowAbout();
+    void SorFormatConversion();
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
