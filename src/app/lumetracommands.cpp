@@ -88,12 +88,14 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         break;
+    case Command::SorFormat:
+        SorFormatConversion();
+        break;
     case Command::Print:
         PrintCommand();
         break;
     case Command::Preview:
     case Command::BatPrint:
-    case Command::SorFormat:
     case Command::Threshold:
     case Command::AddEvent:
     case Command::DeleteEvent:

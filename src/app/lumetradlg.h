@@ -21,6 +21,7 @@ class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
 class PrintJob;
+class CSorFormatConversion;
 class TraceViewWidget;
 struct FileWorkspace;
 
@@ -62,6 +63,8 @@ public:
     void FillEventTable();
     // A click on a row of the event table: places the markers on that event or section.
     void ClickEventRow(int row);
+    // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
+    std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +90,7 @@ private:
     void ImportTextCommand();
     void ShowAbout();
     void PrintCommand();  // printactions.cpp
+    void SorFormatConversion();
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
