@@ -6,11 +6,13 @@ namespace lumetra {
 
 const char* const kDesktopUsage =
     "Usage: lumetra [--language en|zh-CN|zh-TW|CODE] [--codepage NAME] [--analyse]\n"
-    "               [--screenshot OUT.png [--size WxH]] [FILE.sor...]\n\n"
+    "               [--dialog NAME] [--screenshot OUT.png [--size WxH]] [FILE.sor...]\n\n"
     "  FILE...          the first file is opened, every file is added to the file list\n"
     "  --analyse        run the event analysis after opening\n"
     "  --screenshot F   write a picture of the window to the PNG file F and exit\n"
     "  --size WxH       window size in pixels (default 940x650)\n"
+    "  --dialog NAME    with --screenshot: open the dialog NAME as its command would and picture it\n"
+    "                   (thresholds, event-add, event-modify, fiber-info)\n"
     "  --language L     language of the window (default en, or LUMETRA_LANGUAGE)\n"
     "  --codepage C     code page of texts inside files (default by language, or LUMETRA_CODEPAGE)\n";
 
@@ -65,6 +67,9 @@ DesktopArguments ParseDesktopArguments(const std::vector<std::string>& args) {
         } else if (const auto path = OptionValue(args, index, "--screenshot", result.error)) {
             options.screenshot = *path;
             if (result.error.empty() && path->empty()) result.error = "--screenshot needs a file name";
+        } else if (const auto dialog = OptionValue(args, index, "--dialog", result.error)) {
+            options.dialog = *dialog;
+            if (result.error.empty() && dialog->empty()) result.error = "--dialog needs a dialog name";
         } else if (const auto size = OptionValue(args, index, "--size", result.error)) {
             options.size = ParseSize(*size);
             if (result.error.empty() && !options.size) result.error = "--size wants WIDTHxHEIGHT, e.g. 1200x800";
@@ -72,6 +77,8 @@ DesktopArguments ParseDesktopArguments(const std::vector<std::string>& args) {
             result.error = "unknown option \"" + arg + "\"";
         }
     }
+    if (result.error.empty() && !options.dialog.empty() && options.screenshot.empty())
+        result.error = "--dialog is for pictures: it needs --screenshot";
     return result;
 }
 

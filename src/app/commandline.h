@@ -1,5 +1,5 @@
 // The command line of the desktop program, after the run settings (language, code page) are taken
-// out: lumetra [--analyse] [--screenshot OUT.png [--size WxH]] [FILE...]
+// out: lumetra [--analyse] [--dialog NAME] [--screenshot OUT.png [--size WxH]] [FILE...]
 #pragma once
 
 #include <QSize>
@@ -12,7 +12,8 @@ namespace lumetra {
 struct DesktopOptions {
     bool help = false;
     bool analyse = false;            // run the analysis after loading
-    std::string screenshot;          // when set: write the window to this PNG and exit
+    std::string screenshot;          // when set: write the window (or the dialog) to this PNG and exit
+    std::string dialog;              // with screenshot: the dialog to picture instead of the window
     std::optional<QSize> size;       // window size instead of 940 x 650
     std::vector<std::string> files;  // the first is loaded, all are listed
 };

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/commandline.h"
+#include "app/dialogopeners.h"
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
 #include "text/language.h"
@@ -56,6 +57,16 @@ int CLumetraApp::Run() {
         std::cout << kDesktopUsage;
         return kExitOk;
     }
+    const DialogOpener* opener = nullptr;
+    if (!options.dialog.empty()) {
+        opener = FindDialogOpener(options.dialog);
+        if (opener == nullptr) {
+            std::cerr << "lumetra: unknown dialog \"" << options.dialog << "\"; known:";
+            for (const DialogOpener& known : DialogOpeners()) std::cerr << ' ' << known.name;
+            std::cerr << '\n';
+            return kExitUsage;
+        }
+    }
 
     InstallFontSubstitutions(CurrentLanguage());
     ConfigureToolTips();
@@ -77,7 +88,16 @@ int CLumetraApp::Run() {
     if (!screenshot) return QApplication::exec();
 
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(options.screenshot.c_str()), "PNG")) {
+    QWidget* pictured = &window;
+    std::unique_ptr<QDialog> dialog;
+    if (opener != nullptr) {
+        dialog = opener->open(window);
+        if (dialog == nullptr) return kExitFailure;  // the command refused; its message is on stderr
+        dialog->show();
+        QApplication::processEvents();
+        pictured = dialog.get();
+    }
+    if (!pictured->grab().save(QString::fromLocal8Bit(options.screenshot.c_str()), "PNG")) {
         std::cerr << "lumetra: cannot write the screenshot " << options.screenshot << '\n';
         return kExitFailure;
     }

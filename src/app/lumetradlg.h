@@ -9,6 +9,7 @@
 
 #include "app/commandtable.h"
 #include "app/prompts.h"
+#include "editing/eventediting.h"
 #include "model/traceset.h"
 
 class QTableView;
@@ -17,6 +18,9 @@ namespace lumetra {
 
 class CAnalyse;
 class CCommandBar;
+class CEventOperate;
+class CFiberInformation_Set;
+class CThresholdSet;
 class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
@@ -62,6 +66,21 @@ public:
     // A click on a row of the event table: places the markers on that event or section.
     void ClickEventRow(int row);
 
+    // The editing commands. Threshold and Fiber Information run the analysis again after OK (the
+    // latter only when a fiber length changed); add, delete and modify refill the event table.
+    void EditThresholds();
+    void AddEvent();
+    void DeleteEvent();
+    void ModifyEvent();
+    void EditFiberInformation();
+
+    // The dialogs as their commands open them, not yet run. The add and modify dialogs are nullptr,
+    // with their message shown, when the command refuses (too many or too close events, no row).
+    std::unique_ptr<CThresholdSet> CreateThresholdDialog();
+    std::unique_ptr<CEventOperate> CreateAddEventDialog();
+    std::unique_ptr<CEventOperate> CreateModifyEventDialog();
+    std::unique_ptr<CFiberInformation_Set> CreateFiberInformationDialog();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -74,6 +93,9 @@ private:
     bool HandleKey(int key);
     void ShowMessage(const std::string& text);
     void ShowMessage(const QString& text);
+    void ShowMessage(const TriText* text);  // in the language; nothing for nullptr
+    // The row selected in the event table, -1 when none is.
+    int SelectedTableRow() const;
     void RefreshSidePanel();
 
     // Commands.
@@ -91,6 +113,7 @@ private:
     std::unique_ptr<FileWorkspace> fileWorkspace_;
     std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run  // the SR-4731 image and
                                          // staging set of loads and saves
+    EventProposal proposal_;             // of the add dialog last created
     bool tracesLoaded_ = false;
     int selectedEventRow_ = 0;
 
