@@ -202,5 +202,28 @@ TEST_F(EditingTest, FiberInformationUpdatesThePanelAndReanalysesOnlyForNewLength
     EXPECT_EQ(Table()->model()->index(2, 0).data().toString(), " 0 ");
 }
 
+TEST_F(EditingTest, TheEditsAreInTheSavedFile) {
+    ClickRow(2);
+    Press(1042);  // delete the splice
+    auto* view = window_->findChild<TraceViewWidget*>("traceView");
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() * 3 / 10, view->height() / 2));
+    WithDialog<CEventOperate>([&](CEventOperate& dialog) { Click(dialog, "okButton"); }, [&] { Press(1041); });
+    WithDialog<CFiberInformation_Set>(
+        [&](CFiberInformation_Set& dialog) {
+            Type(dialog, "fiberIdEdit", "F-3");
+            Click(dialog, "okButton");
+        },
+        [&] { Trigger(32824); });
+    const TraceRecord edited = Slot();
+    ASSERT_EQ(edited.eventCount, 4);
+
+    script_->saveFile = QString::fromStdString(folder_.Path("edited.sor"));
+    Trigger(32782);
+    window_->OpenTraceFile(folder_.Path("edited.sor"));
+    ASSERT_EQ(Slot().eventCount, 4);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Slot().events[k].sampleIndex, edited.events[k].sampleIndex) << k;
+    EXPECT_EQ(Slot().fiber.fiberId, "F-3");
+}
+
 }  // namespace
 }  // namespace lumetra

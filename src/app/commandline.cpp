@@ -12,7 +12,8 @@ const char* const kDesktopUsage =
     "  --screenshot F   write a picture of the window to the PNG file F and exit\n"
     "  --size WxH       window size in pixels (default 940x650)\n"
     "  --dialog NAME    with --screenshot: open the dialog NAME as its command would and picture it\n"
-    "                   (thresholds, event-add, event-modify, fiber-info)\n"
+    "                   (thresholds, event-add in the middle of the first section, event-modify\n"
+    "                   on the first event, fiber-info)\n"
     "  --language L     language of the window (default en, or LUMETRA_LANGUAGE)\n"
     "  --codepage C     code page of texts inside files (default by language, or LUMETRA_CODEPAGE)\n";
 

@@ -11,9 +11,17 @@ namespace lumetra {
 
 namespace {
 
+// The add dialog for an event in the middle of the first fiber section: after a load or an
+// analysis both markers stand on events, where an addition is refused.
+std::unique_ptr<QDialog> OpenAddInFirstSection(CLumetraDlg& window) {
+    const TraceRecord& slot = window.Traces().Current();
+    if (slot.eventCount >= 2) window.PlaceActiveMarker((slot.events[0].sampleIndex + slot.events[1].sampleIndex) / 2);
+    return window.CreateAddEventDialog();
+}
+
 const std::array kOpeners = {
     DialogOpener{"thresholds", [](CLumetraDlg& w) -> std::unique_ptr<QDialog> { return w.CreateThresholdDialog(); }},
-    DialogOpener{"event-add", [](CLumetraDlg& w) -> std::unique_ptr<QDialog> { return w.CreateAddEventDialog(); }},
+    DialogOpener{"event-add", OpenAddInFirstSection},
     DialogOpener{"event-modify",
                  [](CLumetraDlg& w) -> std::unique_ptr<QDialog> { return w.CreateModifyEventDialog(); }},
     DialogOpener{"fiber-info",

@@ -65,6 +65,8 @@ public:
     void FillEventTable();
     // A click on a row of the event table: places the markers on that event or section.
     void ClickEventRow(int row);
+    // Puts the active marker on a sample, as a click in the plot would.
+    void PlaceActiveMarker(int sample);
 
     // The editing commands. Threshold and Fiber Information run the analysis again after OK (the
     // latter only when a fiber length changed); add, delete and modify refill the event table.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/fonts.h"
 #include "dialogs/dialogsupport.h"
@@ -29,7 +30,12 @@ CEventOperate::CEventOperate(const EventDialogData& data, const TraceRecord& slo
     SetUpDialog(*this, language, QSize(480, modify ? 295 : 255),
                 DialogText(modify ? texts::kChangeEventCaption : texts::kAddEventCaption, language));
     const EventDialogFields shown = EventFieldsOf(data);
-    const int leftFieldX = IsChineseLanguage(language) ? 90 : 100;
+    // The left fields start at x 90 (Chinese) or 100, or further right when a label needs it.
+    const int leftFieldX = std::max(
+        IsChineseLanguage(language) ? 90 : 100,
+        15 + TextWidth(*this, {DialogText(texts::kEventNoLabel, language), DialogText(texts::kEventTypeLabel, language),
+                               DialogText(texts::kDialogAverageLossLabel, language),
+                               DialogText(texts::kDialogReturnLossLabel, language)}));
     const int firstRow = modify ? 65 : 25;
 
     if (modify) {
@@ -42,7 +48,8 @@ CEventOperate::CEventOperate(const EventDialogData& data, const TraceRecord& slo
                         const TriText& rightLabel, QWidget* right, const QString& rightUnit) {
         const int y = firstRow + 45 * row;
         PlaceLabel(*this, DialogText(leftLabel, language), QRect(15, y, leftFieldX - 15, kRowHeight));
-        left->setGeometry(leftFieldX, y, kFieldWidth, kRowHeight);
+        // The type combo has no unit after it and takes that room for its longest item.
+        left->setGeometry(leftFieldX, y, leftUnit.isEmpty() ? kRightLabelX - 10 - leftFieldX : kFieldWidth, kRowHeight);
         if (!leftUnit.isEmpty()) PlaceLabel(*this, leftUnit, QRect(leftFieldX + 98, y, 50, kRowHeight));
         PlaceLabel(*this, DialogText(rightLabel, language),
                    QRect(kRightLabelX, y, kRightFieldX - kRightLabelX, kRowHeight));
