@@ -45,7 +45,8 @@ struct FiberEdits {
     std::optional<LocalDateTime> date;
 };
 
-std::optional<double> WholeNumber(const std::string& text) {
+// A length in km written as a plain number (no unit, nothing after it), 0 to 1000.
+std::optional<double> PlainLengthKm(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !(value >= 0 && value <= 1000))
@@ -86,7 +87,7 @@ std::optional<FiberEdits> ReadEdits(const ParsedOptions& options, std::string& e
     for (const auto& [option, target] :
          {std::pair{"--launch-km", &edits.launchKm}, {"--receive-km", &edits.receiveKm}}) {
         if (const auto value = options.Value(option)) {
-            *target = WholeNumber(*value);
+            *target = PlainLengthKm(*value);
             if (!*target) error = std::string(option) + " wants a length in km from 0 to 1000";
         }
     }
