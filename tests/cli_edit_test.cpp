@@ -71,6 +71,7 @@ TEST(CliEdit, RefusedValuesExitWithTwoAndWriteNothing) {
                                                  {"--data-flag", "XX"},
                                                  {"--launch-km", "1km"},
                                                  {"--date", "2025-13-01 00:00:00"},
+                                                 {"--date", "2025-02-30 00:00:00"},
                                                  {"--thresholds", "0.1,40"},
                                                  {"--colour", "red"}}) {
         std::vector<std::string> command = {"edit", kDemo1310, out};

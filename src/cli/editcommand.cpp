@@ -60,8 +60,10 @@ std::optional<LocalDateTime> ParseDate(const std::string& text) {
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
                     &tail) != 6)
         return std::nullopt;
-    if (d.year < 1970 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 ||
-        d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
+    // A date that is not on the calendar (2025-02-30) or not on the local clock comes back changed.
+    const LocalDateTime back = LocalDateTimeOf(SecondsOfLocal(d));
+    if (d.year < 1970 || back.year != d.year || back.month != d.month || back.day != d.day || back.hour != d.hour ||
+        back.minute != d.minute || back.second != d.second)
         return std::nullopt;
     return d;
 }
