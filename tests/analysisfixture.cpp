@@ -17,6 +17,22 @@ sim::Scenario NamedScenario(const std::string& name) {
     return scenario;
 }
 
+sim::Scenario LinkScenario() {
+    sim::Scenario scenario;
+    std::string error;
+    EXPECT_TRUE(sim::ParseScenario(R"({
+        "name": "link", "rangeIndex": 5, "pulseWidthNs": 100, "wavelengthNm": 1550,
+        "fiberLengthKm": 12.0, "launchLevelDb": 45, "noiseFloorDb": 3, "saturationDb": 65,
+        "events": [
+            {"kind": "splice", "positionKm": 4.0, "lossDb": 0.5},
+            {"kind": "connector", "positionKm": 8.0, "lossDb": 0.4, "reflectanceDb": -45},
+            {"kind": "end"}
+        ]})",
+                                   scenario, error))
+        << error;
+    return scenario;
+}
+
 std::unique_ptr<TraceSet> SimulatedSet(const sim::Scenario& scenario, uint32_t seed, sim::SimulatedTrace* truth) {
     const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
     auto set = std::make_unique<TraceSet>();

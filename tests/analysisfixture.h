@@ -16,6 +16,10 @@ namespace lumetra::test {
 // A bundled scenario by name (the test fails when it is missing).
 sim::Scenario NamedScenario(const std::string& name);
 
+// A 12 km link at 1550 nm on the 16 km range: a 0.5 dB splice at 4 km, a connector of -45 dB at
+// 8 km and the end.
+sim::Scenario LinkScenario();
+
 // The scenario simulated with the seed, as a one-slot set; `truth` receives the simulated trace.
 std::unique_ptr<TraceSet> SimulatedSet(const sim::Scenario& scenario, uint32_t seed,
                                        sim::SimulatedTrace* truth = nullptr);

@@ -19,23 +19,6 @@ namespace {
 
 using test::SimulatedSet;
 
-sim::Scenario Parse(const std::string& json) {
-    sim::Scenario scenario;
-    std::string error;
-    EXPECT_TRUE(sim::ParseScenario(json, scenario, error)) << error;
-    return scenario;
-}
-
-// A 12 km link at 1550 nm on the 16 km range: a 0.5 dB splice, a connector of -45 dB and the end.
-const char* const kLink = R"({
-    "name": "link", "rangeIndex": 5, "pulseWidthNs": 100, "wavelengthNm": 1550,
-    "fiberLengthKm": 12.0, "launchLevelDb": 45, "noiseFloorDb": 3, "saturationDb": 65,
-    "events": [
-        {"kind": "splice", "positionKm": 4.0, "lossDb": 0.5},
-        {"kind": "connector", "positionKm": 8.0, "lossDb": 0.4, "reflectanceDb": -45},
-        {"kind": "end"}
-    ]})";
-
 // The row found within `tolerance` samples of the index, or nullptr.
 const EventRecord* RowNear(const TraceRecord& slot, int index, int tolerance) {
     for (int k = 0; k < slot.eventCount; ++k) {
@@ -45,7 +28,7 @@ const EventRecord* RowNear(const TraceRecord& slot, int index, int tolerance) {
 }
 
 TEST(Analysis, FindsAndMeasuresASpliceAConnectorAndTheEnd) {
-    const sim::Scenario scenario = Parse(kLink);
+    const sim::Scenario scenario = test::LinkScenario();
     auto a = std::make_unique<CAnalyse>();
     for (uint32_t seed = 1; seed <= 5; ++seed) {
         sim::SimulatedTrace truth;
@@ -95,7 +78,7 @@ int32_t TravelTime(const TraceSet& set, double km) {
 }
 
 TEST(Analysis, LaunchAndReceiveFibersBecomeFixedEventsAndShiftTheNumbering) {
-    auto set = SimulatedSet(Parse(kLink), 1);
+    auto set = SimulatedSet(test::LinkScenario(), 1);
     set->Current().fiber.launchFiberTime = TravelTime(*set, 1.0);
     set->Current().fiber.receiveFiberTime = TravelTime(*set, 2.0);
     set->launchFiberKm = 1.0;
@@ -118,7 +101,7 @@ TEST(Analysis, LaunchAndReceiveFibersBecomeFixedEventsAndShiftTheNumbering) {
 }
 
 TEST(Analysis, AFailedLaunchPointIsReportedAndTheEventsAreStillMeasured) {
-    auto set = SimulatedSet(Parse(kLink), 1);
+    auto set = SimulatedSet(test::LinkScenario(), 1);
     set->Current().fiber.launchFiberTime = TravelTime(*set, 0.010);  // about 10 samples
     auto a = std::make_unique<CAnalyse>();
     const AnalysisOutcome outcome = RunAnalysis(*set, *a);
@@ -131,7 +114,7 @@ TEST(Analysis, NothingHappensWithoutTracesAndAStaleSlotBecomesSlotZero) {
     auto a = std::make_unique<CAnalyse>();
     TraceSet empty;
     EXPECT_FALSE(RunAnalysis(empty, *a).ran);
-    auto set = SimulatedSet(Parse(kLink), 1);
+    auto set = SimulatedSet(test::LinkScenario(), 1);
     set->currentSlot = 2;
     ASSERT_TRUE(RunAnalysis(*set, *a).ran);
     EXPECT_EQ(set->currentSlot, 0);
@@ -139,7 +122,7 @@ TEST(Analysis, NothingHappensWithoutTracesAndAStaleSlotBecomesSlotZero) {
 }
 
 TEST(Analysis, TheEventTrialMeasuresTheGivenPositionsWithoutPruning) {
-    auto set = SimulatedSet(Parse(kLink), 1);
+    auto set = SimulatedSet(test::LinkScenario(), 1);
     auto a = std::make_unique<CAnalyse>();
     // The splice, a point on plain fiber at 6000 (which pruning would remove), the connector and the end.
     EventPositionList entries{};

@@ -312,6 +312,17 @@ TEST_F(Placement, NoiseConfirmationAcceptsTheTraceEndsAndClearRises) {
     EXPECT_TRUE(a->IsConfirmedOverNoise(6000, 100, 60000));
 }
 
+// A rise whose foot lies more than 500 below its top, near the top of the trace, is a reflection
+// even inside noise; what the trace does 500 samples later does not matter.
+TEST_F(Placement, NoiseConfirmationComparesTheRiseWithItsFoot) {
+    for (int i = 5500; i < 6700; ++i) a->samples[i] += (i % 6 < 3 ? 600 : -600);
+    const int p = 6003;  // a trough of the noise
+    for (int k = 1; k <= 5; ++k) a->samples[p + k] += 700 + 10 * k;
+    a->samples[p + 500] = 65000;
+    EXPECT_FALSE(a->IsConfirmedOverNoise(p, 100, 100000));  // far below the trace top: the noise decides
+    EXPECT_TRUE(a->IsConfirmedOverNoise(p, 100, 41000));
+}
+
 TEST_F(Placement, RiseOverNoiseComparesWithTheSwingsBefore) {
     for (int i = 0; i < kSamplesPerTrace; ++i) a->samples[i] = static_cast<uint16_t>(30000 + (i % 6 < 3 ? 300 : -300));
     a->samples[4000] = 29600;  // the foot of the rise

@@ -117,6 +117,33 @@ TEST_F(FileFlow, GroupsTheWavelengthsOfOneMeasurement) {
     EXPECT_EQ(LoadedWavelengths(), (std::vector<int>{8, 1}));
 }
 
+// A group of another supplier's file (slot 0) and an own-brand file with a receive fiber (slot 1):
+// the group is not own-brand, so no slot keeps receive or reserved values.
+TEST_F(FileFlow, AnotherSuppliersGroupClearsEverySlotsReceiveFiber) {
+    FxdFields fxd;
+    fxd.wavelength = 15500;
+    test::WriteFile(folder.Path("x1310.sor"), TraceAt(1310));
+    test::WriteFile(folder.Path("x1550.sor"),
+                    test::SorFile({{"GenParams", test::GenParamsBlock(1550)},
+                                   {"SupParams", test::SupParamsBlock("QUARLO")},
+                                   {"FxdParams", test::FxdParamsBlock(fxd)},
+                                   {"DataPts", test::DataPtsBlock({{std::vector<uint16_t>(16384, 0)}})},
+                                   {"SpclProprietary", test::OwnProprietaryBlock(0, 100, 200, 9794)}}));
+    ASSERT_TRUE(LoadTraceFile(*set, folder.Path("x1310.sor"), work).Replaced());
+    ASSERT_EQ(LoadedWavelengths(), (std::vector<int>{1, 6}));
+    EXPECT_FALSE(set->ownSupplier);
+    for (const TraceRecord& slot : set->slots) {
+        EXPECT_EQ(slot.fiber.receiveFiberTime, 0);
+        EXPECT_EQ(slot.fiber.receiveFiberDistance, 0);
+        EXPECT_EQ(slot.reservedTime, 0);
+        EXPECT_EQ(slot.reservedDistance, 0);
+    }
+    // Opened from the own-brand file, the group is own-brand and keeps it.
+    ASSERT_TRUE(LoadTraceFile(*set, folder.Path("x1550.sor"), work).Replaced());
+    EXPECT_TRUE(set->ownSupplier);
+    EXPECT_EQ(set->slots[0].fiber.receiveFiberTime, 9794);
+}
+
 TEST_F(FileFlow, GroupsAtMostFourAndKeepsTheExtensionsCase) {
     for (const uint16_t nm : {1260, 1310, 1490, 1550, 1625}) {
         test::WriteFile(folder.Path("y" + std::to_string(nm) + ".SOR"), TraceAt(nm));

@@ -126,6 +126,39 @@ TEST(SorWriter, ValuesInThousandthsRoundHalfAwayFromZero) {
     }
 }
 
+// Thresholds and the end-to-end loss are whole numbers of 0.001 dB in the file: a float that stands
+// for one is written as that number and stays it through any number of save and load cycles.
+TEST(SorWriter, ThresholdsKeepTheirStoredNumbersThroughSaveAndLoad) {
+    const struct {
+        float lossDb;  // as loaded from 20 / 30 / 290 units, or as typed into the dialog
+        uint16_t stored;
+    } cases[] = {{20 * 0.001f, 20},
+                 {static_cast<float>(30 * 0.001), 30},
+                 {static_cast<float>(290 * 0.001), 290},
+                 {0.03f, 30},
+                 {0.02f, 20}};
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        std::unique_ptr<TraceSet> set = test::FilledTraceSet(1);
+        set->thresholds.lossDb = c.lossDb;
+        set->thresholds.endLossDb = 3.0f;
+        set->slots[0].events[set->slots[0].eventCount - 1].cumulativeLoss = static_cast<float>(12344 * 0.001);
+        CSorFileRW image;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path("t.sor")), 0);
+            set = std::make_unique<TraceSet>();
+            ASSERT_EQ(image.Read(folder.Path("t.sor")), 0);
+            EXPECT_EQ(image.fxdParams.lossThreshold, c.stored) << c.lossDb << " cycle " << cycle;
+            EXPECT_EQ(image.fxdParams.endOfFiberThreshold, 3000) << cycle;
+            if (cycle == 0) {
+                EXPECT_EQ(image.keyEvents.endToEndLoss, 12344);  // later: the rows' own sum
+            }
+            LoadImageIntoSlot(image, *set, 0);
+            ApplyGroupSteps(image, *set, 1);
+        }
+    }
+}
+
 TEST(SorWriter, LanguageCodeFollowsTheUserInterfaceLanguage) {
     const auto set = test::FilledTraceSet(1);
     const std::pair<UiLanguage, const char*> cases[] = {{0, "CH"}, {3, "CH"}, {1, "EN"}, {2, "EN"}, {9, "EN"}};

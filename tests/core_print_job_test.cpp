@@ -26,8 +26,8 @@ TEST(PrintJob, PageCountFollowsTheEventRows) {
 std::function<LocalDateTime()> CountingClock() {
     auto seconds = std::make_shared<int>(0);
     return [seconds] {
-        LocalDateTime t{2024, 5, 3, 7, 10, 20, 0, 0};
-        t.second = static_cast<uint16_t>((*seconds)++);
+        LocalDateTime t{2024, 5, 7, 10, 20, 0};
+        t.second = (*seconds)++;
         return t;
     };
 }

@@ -21,7 +21,7 @@ std::unique_ptr<PrintRequest> ReportRequest(int events, double stepKm = 1.0) {
     r->sampleSpacing = 0.25;
     r->fileCount = 1;
     r->fileIndex = 1;
-    r->reportTime = {2024, 5, 3, 7, 10, 20, 30, 0};
+    r->reportTime = {2024, 5, 7, 10, 20, 30};
     for (int i = 0; i < kSamplesPerTrace; ++i) r->samples[0][i] = static_cast<uint16_t>(40000 - i * 0.25 * 0.33);
     r->eventCount = static_cast<uint16_t>(events);
     for (int e = 0; e < events; ++e) {

@@ -268,13 +268,10 @@ TEST_F(MainWindowTest, OpenLoadsTheWavelengthGroupListsTheFileAndEnablesTheComma
     EXPECT_EQ(Find<QLabel>("value1032")->text(), "route-1310.sor");
     EXPECT_EQ(Find<QLabel>("value1015")->text(), "1310 nm");
     EXPECT_EQ(Find<QLabel>("value1046")->text(), "Cable-0");
-    for (const int id : {1003, 1004, 1012, 1038, 1039, 1040}) {
+    for (const int id : {1003, 1004, 1012, 1038, 1039, 1040, 1041, 1042, 1043}) {
         EXPECT_TRUE(Find<QToolButton>(QStringLiteral("button%1").arg(id))->isEnabled()) << id;
     }
-    for (const int id : {1041, 1042, 1043}) {  // the event editing dialogs are not part of the program yet
-        EXPECT_FALSE(Find<QToolButton>(QStringLiteral("button%1").arg(id))->isEnabled()) << id;
-    }
-    EXPECT_TRUE(MenuItem(32782)->isEnabled());
+    for (const int id : {32782, 32827, 32820, 32821, 32822, 32824}) EXPECT_TRUE(MenuItem(id)->isEnabled()) << id;
     EXPECT_TRUE(script_->messages.empty());
 }
 

@@ -92,10 +92,10 @@ bool CAnalyse::IsConfirmedOverNoise(int p, int noiseDeviation, int traceMax) con
     const auto s = [&](int k) { return SampleAt(samples, k); };
 
     // The highest three-sample mean within 100 samples: a rise that stays near the top of the trace
-    // and has fallen again 500 samples later is a reflection.
+    // and starts at least 500 below its top is a reflection.
     int c = MeanOver(samples, p - 1, p + 1);
     for (int j = p + 1; j < p + 100; ++j) c = std::max(c, MeanOver(samples, j - 1, j + 1));
-    if (traceMax < c + 3000 && s(p + 500) < c) return true;
+    if (traceMax < c + 3000 && s(p) + 500 < c) return true;
 
     // A saturated flat top: confirmed when the trace falls away on both sides of it.
     const auto topBegin = samples.begin() + p + 1;

@@ -14,7 +14,7 @@ struct DesktopOptions {
     bool version = false;            // print the version and exit
     bool manual = false;             // print the manual page lumetra(1) in roff and exit
     bool analyse = false;            // run the analysis after loading
-    std::string screenshot;          // when set: write the window to this PNG and exit
+    std::string screenshot;          // when set: write the window (or the dialog) to this PNG and exit
     std::optional<QSize> size;       // window size instead of 940 x 650
     std::vector<std::string> files;  // the first is loaded, all are listed
     std::string dialog;              // when set: open this dialog on its own (see DialogEntries)

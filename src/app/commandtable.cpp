@@ -33,12 +33,12 @@ constexpr std::array kCommands = {
     CommandInfo{Command::MoveLeft,          32789, 1008, Qt::Key_Left,    &kMoveLeftItem,          &kMoveLeftTip,          ":/icons/move-left.svg",        true,  true},
     CommandInfo{Command::MoveRight,         32790, 1009, Qt::Key_Right,   &kMoveRightItem,         &kMoveRightTip,         ":/icons/move-right.svg",       true,  true},
     CommandInfo{Command::ChangeAb,          0,     1039, Qt::Key_P,       nullptr,                 &kChangeAbTip,          ":/icons/change-ab.svg",        true,  true},
-    CommandInfo{Command::Threshold,         32827, 0,    0,               &kThresholdItem,         nullptr,                "",                             true,  false},
+    CommandInfo{Command::Threshold,         32827, 0,    0,               &kThresholdItem,         nullptr,                "",                             true,  true},
     CommandInfo{Command::Analyse,           32819, 1040, Qt::Key_K,       &kAnalyseItem,           &kAnalyseTip,           ":/icons/analyse.svg",          true,  true},
-    CommandInfo{Command::AddEvent,          32820, 1041, 0,               &kAddEventItem,          &kAddEventTip,          ":/icons/add-event.svg",        true,  false},
-    CommandInfo{Command::DeleteEvent,       32821, 1042, 0,               &kDeleteEventItem,       &kDeleteEventTip,       ":/icons/delete-event.svg",     true,  false},
-    CommandInfo{Command::ChangeEvent,       32822, 1043, 0,               &kChangeEventItem,       &kChangeEventTip,       ":/icons/change-event.svg",     true,  false},
-    CommandInfo{Command::FiberInformation,  32824, 0,    0,               &kFiberInformationMenu,  nullptr,                "",                             true,  false},
+    CommandInfo{Command::AddEvent,          32820, 1041, 0,               &kAddEventItem,          &kAddEventTip,          ":/icons/add-event.svg",        true,  true},
+    CommandInfo{Command::DeleteEvent,       32821, 1042, 0,               &kDeleteEventItem,       &kDeleteEventTip,       ":/icons/delete-event.svg",     true,  true},
+    CommandInfo{Command::ChangeEvent,       32822, 1043, 0,               &kChangeEventItem,       &kChangeEventTip,       ":/icons/change-event.svg",     true,  true},
+    CommandInfo{Command::FiberInformation,  32824, 0,    0,               &kFiberInformationMenu,  nullptr,                "",                             true,  true},
     CommandInfo{Command::About,             32797, 0,    0,               &kAboutMenu,             nullptr,                "",                             false, true},
 };
 // clang-format on

@@ -5,7 +5,10 @@
 
 #include "app/lumetradlg.h"
 #include "controls/fileselectionpanel.h"
+#include "dialogs/eventoperate.h"
+#include "dialogs/fiberinformationset.h"
 #include "dialogs/sorformatconversion.h"
+#include "dialogs/thresholdset.h"
 #include "text/language.h"
 
 namespace lumetra {
@@ -38,8 +41,32 @@ std::unique_ptr<QDialog> OpenConversion(CLumetraDlg& window, const DialogRequest
     return dialog;
 }
 
+// The add dialog for an event in the middle of the first fiber section: after a load or an
+// analysis both markers stand on events, where an addition is refused.
+std::unique_ptr<QDialog> OpenAddInFirstSection(CLumetraDlg& window, const DialogRequest&) {
+    const TraceRecord& slot = window.Traces().Current();
+    if (slot.eventCount >= 2) window.PlaceActiveMarker((slot.events[0].sampleIndex + slot.events[1].sampleIndex) / 2);
+    return window.CreateAddEventDialog();
+}
+
+std::unique_ptr<QDialog> OpenThresholds(CLumetraDlg& window, const DialogRequest&) {
+    return window.CreateThresholdDialog();
+}
+
+std::unique_ptr<QDialog> OpenModifyFirstEvent(CLumetraDlg& window, const DialogRequest&) {
+    return window.CreateModifyEventDialog();
+}
+
+std::unique_ptr<QDialog> OpenFiberInformation(CLumetraDlg& window, const DialogRequest&) {
+    return window.CreateFiberInformationDialog();
+}
+
 constexpr DialogEntry kDialogs[] = {
-    {"conversion", OpenConversion},
+    {"conversion", false, OpenConversion},
+    {"thresholds", true, OpenThresholds},
+    {"event-add", true, OpenAddInFirstSection},
+    {"event-modify", true, OpenModifyFirstEvent},
+    {"fiber-info", true, OpenFiberInformation},
 };
 
 }  // namespace

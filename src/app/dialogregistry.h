@@ -1,5 +1,6 @@
 // The dialogs that `lumetra --dialog NAME` opens on their own, for a look or a screenshot, and the
-// function that builds each as the main window's command does.
+// function that builds each as the main window's command does. Dialogs that work on the trace set
+// open after the window has loaded (and, with --analyse, analysed) the command line's files.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +21,8 @@ struct DialogRequest {
 
 struct DialogEntry {
     std::string_view name;
+    bool loadsTraces;  // the window opens the files first, as the command works on the loaded traces
+    // The dialog, or nullptr when the command refuses (its message has been shown).
     std::unique_ptr<QDialog> (*open)(CLumetraDlg& window, const DialogRequest& request);
 };
 

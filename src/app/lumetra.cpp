@@ -57,15 +57,9 @@ bool SaveScreenshot(QWidget& widget, const std::string& path) {
 }
 
 // --dialog NAME: the dialog on its own, modal, or written to the screenshot file.
-int RunDialog(CLumetraDlg& window, const DesktopOptions& options) {
-    const DialogEntry* entry = FindDialog(options.dialog);
-    if (entry == nullptr) {
-        std::cerr << "lumetra: unknown dialog \"" << options.dialog << "\"; dialogs:";
-        for (const DialogEntry& known : DialogEntries()) std::cerr << ' ' << known.name;
-        std::cerr << '\n';
-        return kExitUsage;
-    }
-    const std::unique_ptr<QDialog> dialog = entry->open(window, {options.files, options.dialogAction});
+int RunDialog(CLumetraDlg& window, const DialogEntry& entry, const DesktopOptions& options) {
+    const std::unique_ptr<QDialog> dialog = entry.open(window, {options.files, options.dialogAction});
+    if (dialog == nullptr) return kExitFailure;  // the command refused; its message has been shown
     if (options.screenshot.empty()) {
         dialog->exec();
         return kExitOk;
@@ -106,6 +100,16 @@ int CLumetraApp::Run() {
         return kExitUsage;
     }
     const DesktopOptions& options = parsed.options;
+    const DialogEntry* dialog = nullptr;
+    if (!options.dialog.empty()) {
+        dialog = FindDialog(options.dialog);
+        if (dialog == nullptr) {
+            std::cerr << "lumetra: unknown dialog \"" << options.dialog << "\"; dialogs:";
+            for (const DialogEntry& known : DialogEntries()) std::cerr << ' ' << known.name;
+            std::cerr << '\n';
+            return kExitUsage;
+        }
+    }
 
     SetApplicationIdentity();
     InstallFontSubstitutions(CurrentLanguage());
@@ -118,7 +122,7 @@ int CLumetraApp::Run() {
         prompts = std::make_unique<DialogPrompts>();
     }
     CLumetraDlg window(std::move(prompts));
-    if (!options.dialog.empty()) return RunDialog(window, options);
+    if (dialog != nullptr && !dialog->loadsTraces) return RunDialog(window, *dialog, options);
     if (options.size) window.ResizeCentred(*options.size);
     window.show();
     if (!options.files.empty()) {
@@ -126,6 +130,7 @@ int CLumetraApp::Run() {
         window.AddToFileList(options.files);
     }
     if (options.analyse) window.RunCommand(Command::Analyse);
+    if (dialog != nullptr) return RunDialog(window, *dialog, options);
     if (!screenshot) return QApplication::exec();
 
     QApplication::processEvents();

@@ -38,4 +38,8 @@ void CLumetraDlg::ClickEventRow(int row) {
     if (traceView_->ClickEventRow(row)) selectedEventRow_ = row;
 }
 
+void CLumetraDlg::PlaceActiveMarker(int sample) {
+    traceView_->PlaceMarkersAt(sample, -1);
+}
+
 }  // namespace lumetra

@@ -88,6 +88,21 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         break;
+    case Command::Threshold:
+        EditThresholds();
+        break;
+    case Command::AddEvent:
+        AddEvent();
+        break;
+    case Command::DeleteEvent:
+        DeleteEvent();
+        break;
+    case Command::ChangeEvent:
+        ModifyEvent();
+        break;
+    case Command::FiberInformation:
+        EditFiberInformation();
+        break;
     case Command::SorFormat:
         SorFormatConversion();
         break;
@@ -96,11 +111,6 @@ void CLumetraDlg::RunCommand(Command command) {
         break;
     case Command::Preview:
     case Command::BatPrint:
-    case Command::Threshold:
-    case Command::AddEvent:
-    case Command::DeleteEvent:
-    case Command::ChangeEvent:
-    case Command::FiberInformation:
         break;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "app/commandtable.h"
 #include "app/prompts.h"
+#include "editing/eventediting.h"
 #include "model/traceset.h"
 
 class QTableView;
@@ -17,6 +18,9 @@ namespace lumetra {
 
 class CAnalyse;
 class CCommandBar;
+class CEventOperate;
+class CFiberInformation_Set;
+class CThresholdSet;
 class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
@@ -66,6 +70,24 @@ public:
     // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
     std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
 
+    // Puts the active marker on a sample, as a click in the plot would.
+    void PlaceActiveMarker(int sample);
+
+    // The editing commands. Threshold and Fiber Information run the analysis again after OK (the
+    // latter only when a fiber length changed); add, delete and modify refill the event table.
+    void EditThresholds();
+    void AddEvent();
+    void DeleteEvent();
+    void ModifyEvent();
+    void EditFiberInformation();
+
+    // The dialogs as their commands open them, not yet run. The add and modify dialogs are nullptr,
+    // with their message shown, when the command refuses (too many or too close events, no row).
+    std::unique_ptr<CThresholdSet> CreateThresholdDialog();
+    std::unique_ptr<CEventOperate> CreateAddEventDialog();
+    std::unique_ptr<CEventOperate> CreateModifyEventDialog();
+    std::unique_ptr<CFiberInformation_Set> CreateFiberInformationDialog();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -78,6 +100,9 @@ private:
     bool HandleKey(int key);
     void ShowMessage(const std::string& text);
     void ShowMessage(const QString& text);
+    void ShowMessage(const TriText* text);  // in the language; nothing for nullptr
+    // The row selected in the event table, -1 when none is.
+    int SelectedTableRow() const;
     void RefreshSidePanel();
 
     // Commands.
@@ -98,6 +123,7 @@ private:
     std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run  // the SR-4731 image and
                                          // staging set of loads and saves
     std::unique_ptr<PrintJob> printJob_;  // the print file list and traces per page, kept between jobs
+    EventProposal proposal_;             // of the add dialog last created
     bool tracesLoaded_ = false;
     int selectedEventRow_ = 0;
 

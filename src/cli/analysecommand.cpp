@@ -1,6 +1,7 @@
-// lumetra-cli analyse FILE [--slot N] [--json|--csv]: loads a trace file as the open command does,
-// makes slot N current, runs the analysis as the "Analyse" command does and prints the event table
-// (aligned text, CSV) or the analysed set as JSON.
+// lumetra-cli analyse FILE [--slot N] [--thresholds L,R,E] [--json|--csv]: loads a trace file as the
+// open command does, makes slot N current, takes the thresholds as the thresholds dialog does, runs
+// the analysis as the "Analyse" command does and prints the event table (aligned text, CSV) or the
+// analysed set as JSON.
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "analysis/eventtable.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
+#include "cli/thresholdoption.h"
 #include "model/slotselection.h"
 #include "model/tracesetjson.h"
 #include "text/analysistexts.h"
@@ -83,7 +85,7 @@ std::vector<EventTableCells> TableLines(const TraceSet& set) {
 }  // namespace
 
 int RunAnalyse(const Arguments& args) {
-    const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--slot"});
+    const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--slot", "--thresholds"});
     if (!options.ok) return UsageError("analyse", options.error);
     if (options.positional.size() != 1) return UsageError("analyse", "expects one trace file");
     if (options.Has("--json") && options.Has("--csv"))
@@ -102,6 +104,9 @@ int RunAnalyse(const Arguments& args) {
     if (!SelectSlot(*set, slot)) {
         return UsageError("analyse", "slot " + std::to_string(slot) + " holds no trace (the group has " +
                                          std::to_string(set->traceCount) + ")");
+    }
+    if (const auto thresholds = options.Value("--thresholds")) {
+        if (!ApplyThresholdOption("analyse", *thresholds, *set)) return kExitUsage;
     }
     auto analyse = std::make_unique<CAnalyse>();
     const AnalysisOutcome outcome = RunAnalysis(*set, *analyse);

@@ -10,6 +10,7 @@ int RunSimulate(const Arguments& args);  // simulatecommand.cpp
 int RunAnalyse(const Arguments& args);   // analysecommand.cpp
 int RunReport(const Arguments& args);    // reportcommand.cpp
 int RunConvert(const Arguments& args);   // convertcommand.cpp
+int RunEdit(const Arguments& args);      // editcommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -19,10 +20,20 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
-        {"analyse", "FILE [--slot N] [--json|--csv]",
+        {"analyse", "FILE [--slot N] [--thresholds L,R,E] [--json|--csv]",
          "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
-         "(--csv: as CSV; --json: the analysed set as JSON)",
+         "(--thresholds: loss, return loss and end threshold in dB, checked as the thresholds dialog does; "
+         "--csv: as CSV; --json: the analysed set as JSON)",
          RunAnalyse},
+        {"edit",
+         "IN.sor OUT.sor [--cable-id T] [--fiber-id T] [--cable-code T] [--data-flag BC|RC|OT] "
+         "[--start-location T] [--end-location T] [--operator T] [--device-name T] [--task-id T] [--comment T] "
+         "[--fiber-type 651|652|653|655] [--launch-km X] [--receive-km X] [--date \"yyyy-MM-dd HH:mm:ss\"] "
+         "[--thresholds L,R,E] [--analyse]",
+         "load IN.sor with its wavelength group, store the given fiber information into every trace as the "
+         "fiber information dialog does (lengths in km, the date in local time) and the thresholds as the "
+         "thresholds dialog does, analyse every trace with --analyse, and save the set as \"save\" does",
+         RunEdit},
         {"render", "FILE -o OUT.png [--size WxH] [--analyse] [--zoom N] [--marker-a S] [--marker-b S]",
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
          "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "

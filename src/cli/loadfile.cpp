@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "cli/commands.h"
+
 namespace lumetra::cli {
 
 bool LoadForCommand(const std::string& path, TraceSet& set, FileWorkspace& work) {
@@ -10,6 +12,17 @@ bool LoadForCommand(const std::string& path, TraceSet& set, FileWorkspace& work)
     for (const std::string& message : result.messages) std::cerr << message << '\n';
     if (!result.detail.empty()) std::cerr << "lumetra-cli: " << result.detail << '\n';
     return false;
+}
+
+int SaveForCommand(const TraceSet& set, const std::string& path, CSorFileRW& image) {
+    const SaveResult result = SaveTraceSet(set, path, image);
+    if (result.code != kSaveOk) {
+        for (const std::string& message : result.messages) std::cerr << message << '\n';
+        std::cerr << "lumetra-cli: " << result.detail << '\n';
+        return kExitFileError;
+    }
+    for (const std::string& written : result.paths) std::cout << written << '\n';
+    return kExitOk;
 }
 
 }  // namespace lumetra::cli

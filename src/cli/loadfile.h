@@ -1,4 +1,5 @@
-// Loading the file a command names, as the open command does, with its messages on stderr.
+// Loading and saving the files a command names, as the open and save commands do, with the messages
+// on stderr.
 #pragma once
 
 #include <string>
@@ -11,5 +12,8 @@ namespace lumetra::cli {
 // True when the set was replaced; otherwise prints the messages of the language and the facts of
 // the failure to stderr.
 bool LoadForCommand(const std::string& path, TraceSet& set, FileWorkspace& work);
+
+// Saves the set as the save command does and prints the files written; returns the exit code.
+int SaveForCommand(const TraceSet& set, const std::string& path, CSorFileRW& image);
 
 }  // namespace lumetra::cli

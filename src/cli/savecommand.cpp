@@ -15,14 +15,7 @@ int RunSave(const Arguments& args) {
     auto set = std::make_unique<TraceSet>();
     FileWorkspace work;
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
-    const SaveResult result = SaveTraceSet(*set, options.positional[1], work.image);
-    if (result.code != kSaveOk) {
-        for (const std::string& message : result.messages) std::cerr << message << '\n';
-        std::cerr << "lumetra-cli: " << result.detail << '\n';
-        return kExitFileError;
-    }
-    for (const std::string& path : result.paths) std::cout << path << '\n';
-    return kExitOk;
+    return SaveForCommand(*set, options.positional[1], work.image);
 }
 
 }  // namespace lumetra::cli

@@ -53,7 +53,7 @@ void FillEvents(CSorFileRW& image, const TraceRecord& slot, double spacingM, dou
         for (int j = 0; j < kMarkersPerEvent; ++j) event.markers[j] = timeOf(row.markers[j]);
     }
     if (count > 0) {
-        keyEvents.endToEndLoss = TruncateTo<int32_t>(static_cast<double>(slot.events[count - 1].cumulativeLoss) * 1000);
+        keyEvents.endToEndLoss = RoundedThousandths<int32_t>(slot.events[count - 1].cumulativeLoss);
         keyEvents.endToEndMarkers = {0, keyEvents.events.back().propagationTime};
     }
 }
@@ -116,9 +116,11 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
     fxd.pointsPerPulse.assign(1, kSamplesPerTrace);
 
     if (own) {
-        fxd.lossThreshold = TruncateTo<uint16_t>(static_cast<double>(set.thresholds.lossDb) * 1000);
-        fxd.reflectanceThreshold = TruncateTo<uint16_t>(static_cast<double>(set.thresholds.returnLossDb) * 1000);
-        fxd.endOfFiberThreshold = TruncateTo<uint16_t>(static_cast<double>(set.thresholds.endLossDb) * 1000);
+        // Rounded, not truncated: 0.02 dB is 0.0199999996 as a float, and must stay 20 through
+        // any number of save and load cycles.
+        fxd.lossThreshold = RoundedThousandths<uint16_t>(set.thresholds.lossDb);
+        fxd.reflectanceThreshold = RoundedThousandths<uint16_t>(set.thresholds.returnLossDb);
+        fxd.endOfFiberThreshold = RoundedThousandths<uint16_t>(set.thresholds.endLossDb);
     }
 
     FillEvents(image, slot, spacingM, n);

@@ -224,6 +224,16 @@ void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count) {
         condition.abDisplayMode = 0;
         set.markerA = 0;
         set.markerB = first.eventCount > 0 ? first.events[first.eventCount - 1].sampleIndex : kSamplesPerTrace / 2;
+        // Another supplier's group carries no receive fiber: an own-brand file beside it in the
+        // group must not bring its receive and reserved values along.
+        for (TraceRecord& slot : set.slots) {
+            slot.fiber.receiveFiberTime = 0;
+            slot.fiber.receiveFiberDistance = 0;
+            slot.reservedTime = 0;
+            slot.reservedDistance = 0;
+            slot.reservedWord1 = 0;
+            slot.reservedWord2 = 0;
+        }
     }
 }
 

@@ -10,26 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/localtime.h"
 #include "model/traceset.h"
 
 namespace lumetra {
-
-// A local date and time as the report prints it.
-struct LocalDateTime {
-    uint16_t year = 0;
-    uint16_t month = 0;
-    uint16_t dayOfWeek = 0;  // 0 = Sunday
-    uint16_t day = 0;
-    uint16_t hour = 0;
-    uint16_t minute = 0;
-    uint16_t second = 0;
-    uint16_t millisecond = 0;
-    bool operator==(const LocalDateTime&) const = default;
-};
-
-// Seconds since 1970 in the local time zone; all zero when the time cannot be converted.
-LocalDateTime LocalDateTimeOf(int64_t secondsSince1970);
-LocalDateTime LocalDateTimeNow();
 
 // "%4d-%d-%d %2d:%02d:%02d" (year, month, day, hour, minute, second): the dates of the report.
 std::string ReportDateText(const LocalDateTime& time);

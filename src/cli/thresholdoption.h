@@ -1,0 +1,15 @@
+// The --thresholds LOSS,RETURN,END option of analyse and edit, checked as the thresholds dialog
+// checks its three fields.
+#pragma once
+
+#include <string>
+
+#include "model/traceset.h"
+
+namespace lumetra::cli {
+
+// Stores the thresholds into the set; false (having printed the dialog's message, or what is
+// wrong with the list) when they are refused.
+bool ApplyThresholdOption(std::string_view command, const std::string& list, TraceSet& set);
+
+}  // namespace lumetra::cli
