@@ -92,6 +92,8 @@ void CLumetraDlg::RunCommand(Command command) {
         PrintCommand();
         break;
     case Command::Preview:
+        PreviewCommand();
+        break;
     case Command::BatPrint:
     case Command::SorFormat:
     case Command::Threshold:

@@ -19,8 +19,10 @@ class CAnalyse;
 class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
+class CPreParent;
 class CSidePanel;
 class PrintJob;
+struct PrintRequest;
 class TraceViewWidget;
 struct FileWorkspace;
 
@@ -62,6 +64,9 @@ public:
     void FillEventTable();
     // A click on a row of the event table: places the markers on that event or section.
     void ClickEventRow(int row);
+    // The preview window as the Preview command opens it, on the print job of the loaded traces;
+    // nullptr before the first load.
+    std::unique_ptr<CPreParent> CreatePreview();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,13 +91,16 @@ private:
     void ChangeCurve();
     void ImportTextCommand();
     void ShowAbout();
-    void PrintCommand();  // printactions.cpp
+    // printactions.cpp: the request the print commands build, then printing or the preview.
+    std::unique_ptr<PrintRequest> BuildPrintRequest();
+    void PrintCommand();
+    void PreviewCommand();
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
     std::unique_ptr<FileWorkspace> fileWorkspace_;
-    std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run  // the SR-4731 image and
-                                         // staging set of loads and saves
+    std::unique_ptr<CAnalyse> analyse_;   // the one analysis object, reused by every run  // the SR-4731 image and
+                                          // staging set of loads and saves
     std::unique_ptr<PrintJob> printJob_;  // the print file list and traces per page, kept between jobs
     bool tracesLoaded_ = false;
     int selectedEventRow_ = 0;
