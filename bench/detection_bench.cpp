@@ -19,10 +19,12 @@ void DetectEventsOnATypicalTrace(benchmark::State& state) {
         return;
     }
     const lumetra::sim::SimulatedTrace trace = lumetra::sim::Simulate(scenario, scenario.seed);
+    const lumetra::AnalysisInputs inputs =
+        lumetra::AcquisitionInputs(trace.spacingM, trace.rangeIndex, trace.pulseWidthNs, trace.wavelengthIndex);
     auto analyse = std::make_unique<lumetra::CAnalyse>();
     for (auto _ : state) {
-        analyse->DetectEvents(trace.samples, trace.spacingM, trace.rangeIndex, trace.pulseWidthNs,
-                              trace.wavelengthIndex, 1);
+        analyse->Reset(inputs, trace.samples);
+        analyse->DetectEvents(1);
         benchmark::DoNotOptimize(analyse->reflectiveCount);
     }
 }

@@ -42,9 +42,8 @@ SampleArray FiberTrace(double startDb, double dbPerKm, double spacing, int endAt
 std::unique_ptr<CAnalyse> PreparedAnalysis(const SampleArray& samples, double spacing, int16_t range, int16_t pulseNs,
                                            std::initializer_list<uint16_t> entries) {
     auto a = std::make_unique<CAnalyse>();
-    a->wavelengthIndex = 6;
-    a->automaticMode = 1;
-    a->RefineEvents(samples, spacing, range, pulseNs);
+    a->Reset(AcquisitionInputs(spacing, range, pulseNs, 6), samples);
+    a->RefineEvents();
     a->AnalysisEventList.fill(0);
     for (const uint16_t entry : entries) a->AnalysisEventList[++a->AnalysisEventList[0]] = entry;
     return a;

@@ -31,8 +31,8 @@ struct LevelStep {
 SampleArray FiberTrace(double startDb, double dbPerKm, double spacing, int endAt, double floorDb,
                        std::initializer_list<LevelStep> steps = {});
 
-// An analysis object that has run the refinement on the trace (1550 nm), so that the measurement
-// finds its working state; AnalysisEventList is then set to the given entries (raw words).
+// An analysis object that has run the refinement on the trace (1550 nm, automatic mode), so that the
+// measurement finds its working state; AnalysisEventList is then set to the given entries (raw words).
 std::unique_ptr<CAnalyse> PreparedAnalysis(const SampleArray& samples, double spacing, int16_t range, int16_t pulseNs,
                                            std::initializer_list<uint16_t> entries);
 

@@ -13,12 +13,12 @@ class Primitives : public ::testing::Test {
 protected:
     void SetUp() override {
         a = std::make_unique<CAnalyse>();
-        a->sampleSpacing = 0.5;
-        a->wavelengthIndex = 6;
-        a->pulseWidthNs = 100;
-        a->rangeIndex = 4;
+        a->Reset(Inputs(), SampleArray{});
         a->saturationLevel = 65535;
         FillFiber(0.19);
+    }
+    static AnalysisInputs Inputs(int wavelength = 6, int pulseNs = 100, double spacing = 0.5) {
+        return AcquisitionInputs(spacing, 4, pulseNs, wavelength);
     }
     // Backscatter from 40 dB declining with the given attenuation in dB/km.
     void FillFiber(double dbPerKm) {
@@ -30,10 +30,10 @@ protected:
 TEST_F(Primitives, FitLineMeasuresSlopeInDbPerKmAndInterceptAtZero) {
     for (int i = 0; i < kSamplesPerTrace; ++i) a->samples[i] = static_cast<uint16_t>(40000 - 2 * i);
     a->FitLine(1000, 2000);
-    EXPECT_NEAR(a->fitSlope, -4.0, 1e-4);
-    EXPECT_NEAR(a->fitIntercept, 40000, 0.5);
+    EXPECT_NEAR(a->fit.slope, -4.0, 1e-4);
+    EXPECT_NEAR(a->fit.intercept, 40000, 0.5);
     a->FitLine(2000, 1000);
-    EXPECT_NEAR(a->fitSlope, -4.0, 1e-4);
+    EXPECT_NEAR(a->fit.slope, -4.0, 1e-4);
 }
 
 TEST_F(Primitives, FitLineRejectsDegenerateRanges) {
@@ -41,18 +41,18 @@ TEST_F(Primitives, FitLineRejectsDegenerateRanges) {
         int start, end;
     };
     for (const Case c : {Case{500, 500}, Case{100, 16384}, Case{16384, 100}, Case{-5, 100}, Case{100, -5}}) {
-        a->fitSlope = 7;
-        a->fitIntercept = 7;
+        a->fit.slope = 7;
+        a->fit.intercept = 7;
         a->FitLine(c.start, c.end);
-        EXPECT_EQ(a->fitSlope, 0) << c.start << ".." << c.end;
-        EXPECT_EQ(a->fitIntercept, 0) << c.start << ".." << c.end;
+        EXPECT_EQ(a->fit.slope, 0) << c.start << ".." << c.end;
+        EXPECT_EQ(a->fit.intercept, 0) << c.start << ".." << c.end;
     }
 }
 
-TEST_F(Primitives, FitLineReplacesAZeroSpacing) {
-    a->sampleSpacing = 0;
+TEST_F(Primitives, ResetReplacesAZeroSpacing) {
+    a->Reset(Inputs(6, 100, 0), a->samples);
     a->FitLine(10, 20);
-    EXPECT_EQ(a->sampleSpacing, 1);
+    EXPECT_EQ(a->Inputs().spacing, 1);
 }
 
 TEST_F(Primitives, SaturationLevelIgnoresTheLastSamples) {
@@ -156,7 +156,7 @@ TEST(MedianOf, MiddleElementOfThePartialSort) {
 }
 
 TEST_F(Primitives, DerivativeComparesWindowsEightySamplesApart) {
-    for (int i = 0; i < kSamplesPerTrace; ++i) a->workSamples[i] = static_cast<uint16_t>(30000 - i);
+    for (int i = 0; i < kSamplesPerTrace; ++i) a->samples[i] = static_cast<uint16_t>(30000 - i);
     a->slopeClass.fill(9);
     a->ComputeDerivative();
     EXPECT_EQ(a->derivative[0], 0);
@@ -167,14 +167,11 @@ TEST_F(Primitives, DerivativeComparesWindowsEightySamplesApart) {
 }
 
 TEST_F(Primitives, SharedValuesFollowWavelengthAndPulse) {
-    EXPECT_NEAR(a->SlopePerSample(), 0.095, 1e-12);
-    EXPECT_EQ(a->PulseSamples(), 20);
-    a->wavelengthIndex = 10;
-    EXPECT_EQ(a->Typical(), 3.0);
-    a->wavelengthIndex = 40;
-    EXPECT_EQ(a->Typical(), 0.19);
-    a->pulseWidthNs = 0;
-    EXPECT_EQ(a->PulseSamples(), 1);
+    EXPECT_NEAR(a->Inputs().SlopePerSample(), 0.095, 1e-12);
+    EXPECT_EQ(a->Inputs().PulseSamples(), 20);
+    EXPECT_EQ(Inputs(10).Typical(), 3.0);
+    EXPECT_EQ(Inputs(40).Typical(), 0.19);
+    EXPECT_EQ(Inputs(6, 0).PulseSamples(), 1);
 }
 
 TEST(CAnalyseConstruction, ClearsTheFixedFlags) {

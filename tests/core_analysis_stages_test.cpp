@@ -23,14 +23,16 @@ std::vector<uint16_t> Entries(const CAnalyse& a) {
     return {a.AnalysisEventList.begin() + 1, a.AnalysisEventList.begin() + 1 + a.AnalysisEventList[0]};
 }
 
-// The list and its keep-markers, with no detection candidates or echo to merge.
-void SetEntries(CAnalyse& a, std::initializer_list<uint16_t> entries, std::initializer_list<int> fixed = {}) {
-    a.reflectiveCount = a.weakCount = a.stepCount = 0;
-    a.ghostFound = 0;
-    a.AnalysisEventList.fill(0);
-    a.fixedFlags.fill(0);
+// A run on the trace with the list and its keep-markers, with no detection candidates or echo to merge.
+void SetEntries(CAnalyse& a, const SampleArray& s, const AnalysisInputs& in, std::initializer_list<uint16_t> entries,
+                std::initializer_list<int> fixed = {}) {
+    a.Reset(in, s);
     for (const uint16_t entry : entries) a.AnalysisEventList[++a.AnalysisEventList[0]] = entry;
     for (const int k : fixed) a.fixedFlags[k] = 1;
+}
+
+AnalysisInputs Inputs(int wavelength = 6, int range = 5) {
+    return AcquisitionInputs(kSpacing, range, 100, wavelength);
 }
 
 TEST(RefineEvents, EndEstimateIsTheLastSampleWellAboveTheTail) {
@@ -49,13 +51,14 @@ TEST(RefineEvents, EndEstimateIsTheLastSampleWellAboveTheTail) {
         {"a 4 dB drop, range 5 (h = 6.5 dB)", FiberTrace(6, 0, kSpacing, 5000, 2), 5, 20},
     };
     auto a = std::make_unique<CAnalyse>();
-    a->wavelengthIndex = 6;
     for (const Case& c : cases) {
-        a->RefineEvents(c.samples, kSpacing, c.range, 100);
+        a->Reset(Inputs(6, c.range), c.samples);
+        a->RefineEvents();
         EXPECT_EQ(a->endEstimate, c.endEstimate) << c.what;
     }
     // Nothing in the trace rises above 1.3 times the tail maximum.
-    a->RefineEvents(flat, kSpacing, 5, 100);
+    a->Reset(Inputs(), flat);
+    a->RefineEvents();
     EXPECT_EQ(a->lastAboveNoise, 105);
     EXPECT_EQ(a->endEventsAdded, 0);
     EXPECT_EQ(a->AnalysisEventList[0], 0);
@@ -65,8 +68,9 @@ TEST(RefineEvents, PlacesASpliceAtItsDropAndAConnectorAtTheFootOfItsRise) {
     sim::SimulatedTrace truth;
     auto set = test::SimulatedSet(test::NamedScenario("r5-metro-1490-320ns"), 1, &truth);
     auto a = std::make_unique<CAnalyse>();
-    a->wavelengthIndex = static_cast<int16_t>(truth.wavelengthIndex);
-    a->RefineEvents(truth.samples, truth.spacingM, truth.rangeIndex, truth.pulseWidthNs);
+    a->Reset(AcquisitionInputs(truth.spacingM, truth.rangeIndex, truth.pulseWidthNs, truth.wavelengthIndex),
+             truth.samples);
+    a->RefineEvents();
     const EventListEditor list(*a);
     const auto near = [&](int index, int tolerance) {
         for (int k = 1; k <= list.Count(); ++k) {
@@ -82,32 +86,23 @@ TEST(RefineEvents, PlacesASpliceAtItsDropAndAConnectorAtTheFootOfItsRise) {
     EXPECT_TRUE(list.Reflective(connector));
 }
 
-AnalysisInputs Inputs(int16_t wavelength = 6) {
-    AnalysisInputs in;
-    in.spacing = kSpacing;
-    in.rangeIndex = 5;
-    in.pulseWidthNs = 100;
-    in.wavelengthIndex = wavelength;
-    return in;
-}
-
 TEST(TruncateAtFiberEnd, RemovesTheEventsBeyondTheFallBelowTheEndThreshold) {
     // 30 dB of fiber that ends at 8000 in a floor of 2 dB: the level drops below 10 dB there and stays
     // below 10 - 6 + 2 dB for the next 400 samples.
     const SampleArray s = FiberTrace(30, 0.19, kSpacing, 8000, 2);
     auto a = std::make_unique<CAnalyse>();
-    SetEntries(*a, {3000, 8030, 8040 | R, 12000});
-    TruncateAtFiberEnd(*a, s, Inputs());
+    SetEntries(*a, s, Inputs(), {3000, 8030, 8040 | R, 12000});
+    TruncateAtFiberEnd(*a);
     EXPECT_EQ(Entries(*a), (std::vector<uint16_t>{3000, 8030}));
 
     // At 850 nm the level tests never apply.
-    SetEntries(*a, {3000, 8030, 8040 | R, 12000});
-    TruncateAtFiberEnd(*a, s, Inputs(10));
+    SetEntries(*a, s, Inputs(10), {3000, 8030, 8040 | R, 12000});
+    TruncateAtFiberEnd(*a);
     EXPECT_EQ(a->AnalysisEventList[0], 4);
 
     // A fiber without a clear drop at its end keeps its events.
-    SetEntries(*a, {3000, 8030, 8040 | R, 12000});
-    TruncateAtFiberEnd(*a, FiberTrace(30, 0.19, kSpacing, 8000, 26), Inputs());
+    SetEntries(*a, FiberTrace(30, 0.19, kSpacing, 8000, 26), Inputs(), {3000, 8030, 8040 | R, 12000});
+    TruncateAtFiberEnd(*a);
     EXPECT_EQ(a->AnalysisEventList[0], 4);
 }
 
@@ -125,25 +120,24 @@ SampleArray SaturatedTrace(int length) {
 
 TEST(SaturationTails, RemoveUnfixedEventsOnTheRecoveryOnly) {
     auto a = std::make_unique<CAnalyse>();
-    AnalysisInputs in = Inputs();
-    SetEntries(*a, {3000, 5200, 5300 | R, 9000}, {3});
-    MergeDetectionLists(*a, SaturatedTrace(40), in);
+    SetEntries(*a, SaturatedTrace(40), Inputs(), {3000, 5200, 5300 | R, 9000}, {3});
+    MergeDetectionLists(*a);
     EXPECT_EQ(Entries(*a), (std::vector<uint16_t>{3000, 5300 | R, 9000}));
 
     // A plateau of 7 equal samples at the maximum removes nothing.
-    SetEntries(*a, {3000, 5200, 5300 | R, 9000}, {3});
-    MergeDetectionLists(*a, SaturatedTrace(7), in);
+    SetEntries(*a, SaturatedTrace(7), Inputs(), {3000, 5200, 5300 | R, 9000}, {3});
+    MergeDetectionLists(*a);
     EXPECT_EQ(a->AnalysisEventList[0], 4);
 }
 
 TEST(ListMerging, AReflectionReplacesTheEventItCoincidesWithAndFixesIt) {
     const SampleArray s = FiberTrace(30, 0.19, kSpacing, 16384, 0);
     auto a = std::make_unique<CAnalyse>();
-    SetEntries(*a, {3000, 9000});
+    SetEntries(*a, s, Inputs(), {3000, 9000});
     a->reflectiveCount = 2;
     a->reflectiveCandidates[0] = 3050 | R;
     a->reflectiveCandidates[1] = 3100 | R;  // within 100 samples of the same event
-    MergeDetectionLists(*a, s, Inputs());
+    MergeDetectionLists(*a);
     EXPECT_EQ(Entries(*a), (std::vector<uint16_t>{3050 | R, 3100 | R, 9000}));
     const EventListEditor list(*a);
     EXPECT_TRUE(list.Fixed(1));

@@ -1,6 +1,6 @@
 // The whole analysis on simulated traces: events are found where they are and measured close to the
-// truth, both paths run, launch and receive fibers become fixed events, and a second run repeats
-// the first.
+// truth, both paths run, launch and receive fibers become fixed events, a second run repeats the
+// first and no run depends on what an earlier one left in the analysis object.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "analysis/eventtable.h"
 #include "analysisfixture.h"
 #include "model/conversions.h"
+#include "model/tracesetjson.h"
 
 namespace lumetra {
 namespace {
@@ -163,6 +164,35 @@ TEST(Analysis, RunningTwiceGivesTheSameTable) {
         const auto second = EventTableRows(*set, kLanguageEnglish);
         ASSERT_EQ(set->Current().eventCount, count) << name;
         for (size_t r = 0; r < first.size(); ++r) EXPECT_EQ(first[r].cells, second[r].cells) << name << " row " << r;
+    }
+}
+
+// The set after a full run on the analysis object, as JSON (every row field, markers included).
+std::string RowsAfterRun(const sim::Scenario& scenario, CAnalyse& a) {
+    auto set = SimulatedSet(scenario, 2);
+    RunAnalysis(*set, a);
+    return TraceSetToJson(*set).dump();
+}
+
+TEST(Analysis, AnEarlierRunOnTheObjectChangesNothing) {
+    // Both paths, an echo, a trace whose run prunes candidates and the long-pulse correction; each is
+    // run after a trial and after another trace's full run, and must give what a fresh object gives.
+    const char* const names[] = {"r0-jumper-1550-5ns", "r3-echo-1550-100ns", "r4-beyond-range-1310-160ns",
+                                 "r5-metro-1490-320ns", "r8-longhaul-1570-10us"};
+    const sim::Scenario other = test::NamedScenario("r2-dense-connectors-1310-10ns");
+    for (const char* name : names) {
+        const sim::Scenario scenario = test::NamedScenario(name);
+        const std::string fresh = RowsAfterRun(scenario, *std::make_unique<CAnalyse>());
+
+        auto a = std::make_unique<CAnalyse>();
+        auto trialSet = SimulatedSet(scenario, 2);
+        EventPositionList entries{};
+        for (const uint16_t p : {1000, 3000, 9000}) entries[++entries[0]] = p;
+        RunEventTrial(*trialSet, *a, entries);
+        EXPECT_EQ(RowsAfterRun(scenario, *a), fresh) << name << " after a trial";
+
+        RowsAfterRun(other, *a);
+        EXPECT_EQ(RowsAfterRun(scenario, *a), fresh) << name << " after another trace";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysisinputs.h"
 #include "analysis/canalyse.h"
 #include "model/conversions.h"
 #include "robustnesstraces.h"
@@ -83,10 +84,13 @@ TEST(DetectionRobustness, StaysInsideTheTraceAndRepeatsItself) {
         for (int run = 0; run < 2; ++run, ++n) {
             const Settings set = SettingsFor(n);
             const std::string what = c.name + " with settings " + std::to_string(n);
-            a->DetectEvents(c.samples, set.spacing, set.range, set.pulse, set.wavelength, set.full);
+            const AnalysisInputs in = AcquisitionInputs(set.spacing, set.range, set.pulse, set.wavelength);
+            a->Reset(in, c.samples);
+            a->DetectEvents(set.full);
             const Outputs first(*a);
             CheckRanges(*a, set, what);
-            a->DetectEvents(c.samples, set.spacing, set.range, set.pulse, set.wavelength, set.full);
+            a->Reset(in, c.samples);
+            a->DetectEvents(set.full);
             ASSERT_TRUE(Outputs(*a) == first) << what;
         }
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysisinputs.h"
 #include "analysis/canalyse.h"
 #include "analysis/detection.h"
 #include "sim/scenariolibrary.h"
@@ -33,9 +34,26 @@ sim::SimulatedTrace SimulateJson(const std::string& json) {
     return sim::Simulate(scenario, scenario.seed);
 }
 
+// The inputs of a run with the acquisition settings and the end threshold.
+AnalysisInputs Settings(double spacing, int range, int pulseNs, int wavelength, float endLossDb = 10.0f) {
+    AnalysisInputs in = AcquisitionInputs(spacing, range, pulseNs, wavelength);
+    in.thresholds.endLossDb = endLossDb;
+    return in;
+}
+
+AnalysisInputs SettingsOf(const sim::SimulatedTrace& t, float endLossDb = 10.0f) {
+    return Settings(t.spacingM, t.rangeIndex, t.pulseWidthNs, t.wavelengthIndex, endLossDb);
+}
+
+// A detection run: Reset with the inputs and the trace, then DetectEvents.
+void Detect(CAnalyse& a, const SampleArray& samples, const AnalysisInputs& in, int32_t full) {
+    a.Reset(in, samples);
+    a.DetectEvents(full);
+}
+
 // Runs the detection on the short-range output, which lists every candidate with its kind.
-std::vector<Candidate> Candidates(CAnalyse& a, const sim::SimulatedTrace& t) {
-    a.DetectEvents(t.samples, t.spacingM, t.rangeIndex, t.pulseWidthNs, t.wavelengthIndex, 0);
+std::vector<Candidate> Candidates(CAnalyse& a, const sim::SimulatedTrace& t, float endLossDb = 10.0f) {
+    Detect(a, t.samples, SettingsOf(t, endLossDb), 0);
     std::vector<Candidate> list;
     for (int k = 1; k <= a.AnalysisEventList[0]; ++k) list.push_back({a.AnalysisEventList[k], a.candidateKinds[k - 1]});
     return list;
@@ -67,7 +85,7 @@ TEST_F(Detection, ConnectorAndEndGiveCandidatesAtTheFootOfTheirRisesAndNoneBetwe
     EXPECT_NEAR(list[1].position, end, 2);
     EXPECT_TRUE(list[1].kind == 2 || list[1].kind == 3 || list[1].kind == 4) << list[1].kind;
 
-    a->DetectEvents(t.samples, t.spacingM, t.rangeIndex, t.pulseWidthNs, t.wavelengthIndex, 1);
+    Detect(*a, t.samples, SettingsOf(t), 1);
     ASSERT_GE(a->reflectiveCount, 1);
     EXPECT_EQ(a->reflectiveCandidates[0], list[0].position | ReflectiveFlag);
 }
@@ -123,15 +141,13 @@ TEST_F(Detection, EchoOfAStrongConnectorIsCutOnlyAboveSixDecibelEndThreshold) {
     };
 
     for (const float threshold : {6.0f, 1.0f}) {
-        a->thresholds.endLossDb = threshold;
-        const std::vector<Candidate> list = Candidates(*a, t);
+        const std::vector<Candidate> list = Candidates(*a, t, threshold);
         EXPECT_EQ(a->ghostFound, 0) << threshold;
         EXPECT_EQ(a->ghostPosition, 16000) << threshold;
         EXPECT_TRUE(hasCandidateNear(list, echo)) << threshold;
     }
 
-    a->thresholds.endLossDb = 10.0f;
-    const std::vector<Candidate> list = Candidates(*a, t);
+    const std::vector<Candidate> list = Candidates(*a, t, 10.0f);
     EXPECT_EQ(a->ghostFound, 1);
     EXPECT_NEAR(a->ghostPosition, connector, 3);
     EXPECT_TRUE(hasCandidateNear(list, end));
@@ -145,7 +161,7 @@ TEST_F(Detection, AFullCandidateListKeepsOnlyTheFirstTen) {
         s[i] = static_cast<uint16_t>(40000 - i / 20);
         if (i > 400 && i % 120 < 12) s[i] += 8000;
     }
-    a->DetectEvents(s, 0.2553, 3, 50, 6, 0);
+    Detect(*a, s, Settings(0.2553, 3, 50, 6), 0);
     ASSERT_EQ(a->AnalysisEventList[0], 10);
     for (int k = 1; k <= 10; ++k) {
         EXPECT_NEAR(a->AnalysisEventList[k], 480 + 120 * (k - 1), 2) << k;
@@ -155,7 +171,7 @@ TEST_F(Detection, AFullCandidateListKeepsOnlyTheFirstTen) {
 
 TEST_F(Detection, GeneralPathSortsReflectionsAndStepsIntoTheirLists) {
     const sim::SimulatedTrace t = SimulateNamed("r5-metro-1490-320ns");
-    a->DetectEvents(t.samples, t.spacingM, t.rangeIndex, t.pulseWidthNs, t.wavelengthIndex, 1);
+    Detect(*a, t.samples, SettingsOf(t), 1);
     const int connector = TruthOf(t, sim::SimEventKind::connector).sampleIndex;
     const int end = TruthOf(t, sim::SimEventKind::end).sampleIndex;
     ASSERT_EQ(a->reflectiveCount, 2);
@@ -171,7 +187,7 @@ TEST_F(Detection, RisesWithinTheMinimumEventDistanceAreNotTaken) {
     SampleArray s{};
     for (int i = 0; i < kSamplesPerTrace; ++i) s[i] = static_cast<uint16_t>(i < 12000 ? 40000 - i / 30 : 3000);
     for (int i = 50; i < 60; ++i) s[i] += 9000;
-    a->DetectEvents(s, 0.1283, 2, 10, 1, 0);
+    Detect(*a, s, Settings(0.1283, 2, 10, 1), 0);
     for (int k = 1; k <= a->AnalysisEventList[0]; ++k) EXPECT_GT(a->AnalysisEventList[k] * 0.1283, 8.0);
 }
 
@@ -190,7 +206,7 @@ TEST_F(Detection, SmallRiseThatTurnsEarlyAndDipsIsTakenOnlyWhenTheTraceStaysDown
         for (int i = x + 1; i < 12000; ++i) s[i] += 400;
         s[x + 5] += 20;
         for (int i = x + 11; i <= (c.climbsBack ? x + 13 : 11999); ++i) s[i] -= 400;
-        a->DetectEvents(s, 0.2553, 1, 50, 6, 0);
+        Detect(*a, s, Settings(0.2553, 1, 50, 6), 0);
         ASSERT_EQ(a->AnalysisEventList[0], c.candidates) << c.climbsBack;
         if (c.candidates == 1) {
             EXPECT_EQ(a->AnalysisEventList[1], x);
@@ -203,13 +219,11 @@ TEST_F(Detection, SmallRiseThatTurnsEarlyAndDipsIsTakenOnlyWhenTheTraceStaysDown
 
 TEST(TraceStatistics, PulseWindowFollowsThePulseWidth) {
     auto a = std::make_unique<CAnalyse>();
-    a->samples.fill(20000);
-    a->sampleSpacing = 0.5106;
-    a->wavelengthIndex = 6;
-    a->rangeIndex = 4;
+    SampleArray flat;
+    flat.fill(20000);
     const std::pair<int16_t, int> cases[] = {{10, 12}, {50, 20}, {500, 117}, {1000, 215}, {5000, 979}};
     for (const auto& [pulse, window] : cases) {
-        a->pulseWidthNs = pulse;
+        a->Reset(Settings(0.5106, 4, pulse, 6), flat);
         EXPECT_EQ(detection::MeasureTraceStatistics(*a).pulseWindow, window) << pulse;
     }
 }
@@ -217,29 +231,24 @@ TEST(TraceStatistics, PulseWindowFollowsThePulseWidth) {
 TEST(TraceStatistics, ScanEndOfTracesWithoutAFiberEnd) {
     auto a = std::make_unique<CAnalyse>();
     // At noise level everywhere after the launch: every pass runs down to 1000.
-    for (int i = 0; i < kSamplesPerTrace; ++i) a->samples[i] = static_cast<uint16_t>(3000 + (i * 7919 % 400));
-    for (int i = 0; i < 20; ++i) a->samples[i] = 40000;
-    a->sampleSpacing = 1.0211;
-    a->wavelengthIndex = 6;
-    a->rangeIndex = 5;
-    a->pulseWidthNs = 100;
+    SampleArray noise;
+    for (int i = 0; i < kSamplesPerTrace; ++i) noise[i] = static_cast<uint16_t>(3000 + (i * 7919 % 400));
+    for (int i = 0; i < 20; ++i) noise[i] = 40000;
+    a->Reset(Settings(1.0211, 5, 100, 6), noise);
     a->fullAnalysis = 1;
     EXPECT_LE(detection::MeasureTraceStatistics(*a).scanEnd, 1000);
 
     // A fiber longer than the range never falls to the noise: the estimate stays at 16,200.
     const sim::SimulatedTrace t = SimulateNamed("r4-beyond-range-1310-160ns");
-    a->samples = t.samples;
-    a->sampleSpacing = t.spacingM;
-    a->wavelengthIndex = static_cast<int16_t>(t.wavelengthIndex);
-    a->rangeIndex = 4;
-    a->pulseWidthNs = 160;
+    a->Reset(Settings(t.spacingM, 4, 160, t.wavelengthIndex), t.samples);
+    a->fullAnalysis = 1;
     EXPECT_EQ(detection::MeasureTraceStatistics(*a).scanEnd, 16200);
 }
 
 TEST(TraceStatistics, MinimumEventDistanceByRangeWavelengthAndPulse) {
     auto a = std::make_unique<CAnalyse>();
-    a->samples.fill(20000);
-    a->sampleSpacing = 1;
+    SampleArray flat;
+    flat.fill(20000);
     struct Case {
         int16_t range, wavelength, pulse;
         double metres;
@@ -249,9 +258,7 @@ TEST(TraceStatistics, MinimumEventDistanceByRangeWavelengthAndPulse) {
                           {8, 6, 5000, 200.0}, {8, 6, 20000, 400.0}, {8, 6, 3000, 30.0}, {9, 6, 10000, 600.0},
                           {9, 6, 3000, 36.0},  {12, 6, 100, 1.0}};
     for (const Case& c : cases) {
-        a->rangeIndex = c.range;
-        a->wavelengthIndex = c.wavelength;
-        a->pulseWidthNs = c.pulse;
+        a->Reset(Settings(1, c.range, c.pulse, c.wavelength), flat);
         EXPECT_EQ(detection::MeasureTraceStatistics(*a).minEventDistanceM, c.metres) << c.range << ' ' << c.pulse;
     }
 }
@@ -261,10 +268,7 @@ TEST(TraceStatistics, MinimumEventDistanceByRangeWavelengthAndPulse) {
 class Placement : public ::testing::Test {
 protected:
     void SetUp() override {
-        a->sampleSpacing = 0.2553;
-        a->wavelengthIndex = 6;
-        a->rangeIndex = 3;
-        a->pulseWidthNs = 50;
+        a->Reset(Settings(0.2553, 3, 50, 6), SampleArray{});
         for (int i = 0; i < kSamplesPerTrace; ++i) a->samples[i] = static_cast<uint16_t>(40000 - i / 20);
     }
     void AddPeak(int at, int width, int height) {

@@ -26,16 +26,16 @@ SampleArray SpliceTrace() {
 }
 
 // Measures the object's own list into a fresh slot.
-TraceRecord Measure(CAnalyse& a, const SampleArray& samples) {
+TraceRecord Measure(CAnalyse& a) {
     TraceRecord slot;
-    a.MeasureEvents(samples, kSpacing, 1.0f, a.AnalysisEventList, 6, kRange, kPulse, slot);
+    a.MeasureEvents(1.0f, a.AnalysisEventList, slot);
     return slot;
 }
 
 TEST(MeasureEvents, ASpliceIsMeasuredByTwoLinesAndTheEndCloses) {
     const SampleArray s = SpliceTrace();
     auto a = PreparedAnalysis(s, kSpacing, kRange, kPulse, {4000, 12000});
-    const TraceRecord slot = Measure(*a, s);
+    const TraceRecord slot = Measure(*a);
     ASSERT_EQ(slot.eventCount, 3);
     EXPECT_EQ(slot.events[0].sampleIndex, 0);  // the start event
     EXPECT_EQ(slot.events[1].sampleIndex, 4000);
@@ -72,7 +72,7 @@ TEST(MeasureEvents, PruningRemovesCloseAndLosslessCandidatesButKeepsFixedAndRefl
         auto a = PreparedAnalysis(s, kSpacing, kRange, kPulse, c.entries);
         a->automaticMode = c.automaticMode;
         if (c.fixedEntry > 0) a->fixedFlags[c.fixedEntry] = 1;
-        const TraceRecord slot = Measure(*a, s);
+        const TraceRecord slot = Measure(*a);
         std::vector<int> found;
         for (int k = 1; k < slot.eventCount; ++k) found.push_back(slot.events[k].sampleIndex);
         EXPECT_EQ(found, c.expected) << c.what;
@@ -86,7 +86,7 @@ TEST(MeasureEvents, ABadStartEmptiesTheListOnlyInAutomaticMode) {
         auto a = PreparedAnalysis(s, kSpacing, kRange, kPulse, {1500});
         a->endEstimate = 16000;
         a->automaticMode = mode;
-        const TraceRecord slot = Measure(*a, s);
+        const TraceRecord slot = Measure(*a);
         EXPECT_EQ(slot.eventCount, mode == 1 ? 1 : 2) << "automatic mode " << mode;
     }
 }
@@ -98,7 +98,7 @@ TEST(MeasureEvents, ReflectanceFollowsThePeakHeightAndPulse) {
     // A flagged entry on flat fiber: no peak at all.
     for (int i = 8990; i < 9030; ++i) s[i] = s[8990];
     auto a = PreparedAnalysis(s, kSpacing, kRange, kPulse, {5999 | R, 9000 | R, 12000});
-    const TraceRecord slot = Measure(*a, s);
+    const TraceRecord slot = Measure(*a);
     ASSERT_EQ(slot.eventCount, 4);
     const double flat = 80.3 - 10 * std::log10(kPulse);
     EXPECT_EQ(slot.events[1].type, kEventReflect);
@@ -230,7 +230,7 @@ TEST(MeasureShortRangeEvents, FoldsTheSectionAttenuationNearTypicalFiber) {
         a->candidateKinds[0] = 4;
         a->candidateKinds[1] = 3;
         TraceRecord slot;
-        a->MeasureShortRangeEvents(s, spacing, 1.0f, a->AnalysisEventList, 6, 0, 3, slot);
+        a->MeasureShortRangeEvents(1.0f, a->AnalysisEventList, slot);
         ASSERT_EQ(slot.eventCount, 3) << dbPerKm;
         EXPECT_EQ(slot.events[1].type, kEventDown);
         EXPECT_EQ(slot.events[2].type, kEventReflect);

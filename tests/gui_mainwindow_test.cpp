@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
           {32810, "Preview", false},
           {32812, "Print", false},
           {32814, "BatPrint", false},
-          {32830, "SOR Format", false},
+          {32830, "SOR Format", true},
           {32783, "Exit", true}}},
         {"Wave Operator",
          {{32785, "Horizon Zoom out", false},

@@ -38,14 +38,21 @@ TEST(ParseDesktopArguments, OptionsAndFiles) {
     EXPECT_EQ(parsed.options.size, QSize(1200, 800));
     EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"a.sor", "b.sor"}));
 
+    const DesktopArguments dialog = ParseDesktopArguments({"--dialog", "conversion", "--dialog-action", "x.otdr"});
+    ASSERT_EQ(dialog.error, "");
+    EXPECT_EQ(dialog.options.dialog, "conversion");
+    EXPECT_TRUE(dialog.options.dialogAction);
+    EXPECT_EQ(dialog.options.files, std::vector<std::string>{"x.otdr"});
+
     const DesktopArguments afterDashes = ParseDesktopArguments({"--", "--analyse"});
     EXPECT_FALSE(afterDashes.options.analyse);
     EXPECT_EQ(afterDashes.options.files, std::vector<std::string>{"--analyse"});
 }
 
 TEST(ParseDesktopArguments, UsageErrors) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--screenshot"}, {"--size", "12x"}, {"--size", "0x5"}, {"--size=800"}, {"--frobnicate"}};
+    const std::vector<std::vector<std::string>> bad = {{"--screenshot"}, {"--size", "12x"}, {"--size", "0x5"},
+                                                       {"--size=800"},   {"--frobnicate"},  {"--dialog"},
+                                                       {"--dialog="}};
     for (const auto& args : bad) EXPECT_NE(ParseDesktopArguments(args).error, "") << args.front();
 }
 

@@ -27,11 +27,8 @@ AnalysisInputs PrepareAnalysisInputs(TraceSet& set) {
         spacing = SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, set.condition.wavelengthIndex);
         set.condition.sampleSpacing = spacing;
     }
-    AnalysisInputs in;
-    in.spacing = spacing;
-    in.rangeIndex = static_cast<int16_t>(set.condition.rangeIndex);
-    in.pulseWidthNs = static_cast<int16_t>(set.condition.pulseWidthNs);
-    in.wavelengthIndex = static_cast<int16_t>(set.condition.wavelengthIndex);
+    AnalysisInputs in =
+        AcquisitionInputs(spacing, set.condition.rangeIndex, set.condition.pulseWidthNs, set.condition.wavelengthIndex);
     in.helixFactor = set.condition.helixFactor;
     in.launchSamples = FiberSamples(set.Current().fiber.launchFiberTime, set, spacing);
     in.receiveSamples = FiberSamples(set.Current().fiber.receiveFiberTime, set, spacing);
@@ -40,40 +37,33 @@ AnalysisInputs PrepareAnalysisInputs(TraceSet& set) {
 }
 
 void FindEvents(const TraceSet& set, CAnalyse& a, const AnalysisInputs& in, AnalysisPurpose purpose) {
-    const SampleArray& samples = set.Current().samples;
-    a.thresholds = in.thresholds;
-    a.helixFactor = in.helixFactor;
+    a.Reset(in, set.Current().samples);
     const bool trial = purpose == AnalysisPurpose::kProposeEvent;
     if (in.ShortRange()) {
-        a.DetectEvents(samples, in.spacing, in.rangeIndex, in.pulseWidthNs, in.wavelengthIndex, 0);
-        TruncateAtFiberEnd(a, samples, in);
+        a.DetectEvents(0);
+        TruncateAtFiberEnd(a);
         return;
     }
-    a.DetectEvents(samples, in.spacing, in.rangeIndex, in.pulseWidthNs, in.wavelengthIndex, trial ? 0 : 1);
-    a.RefineEvents(samples, in.spacing, in.rangeIndex, in.pulseWidthNs);
+    a.DetectEvents(trial ? 0 : 1);
+    a.RefineEvents();
     if (trial) {
-        // The trial's detection writes no general-path candidate lists: the merge gets none rather
-        // than what an earlier run (or nothing at all) left there. Its list is not used.
-        a.reflectiveCount = a.weakCount = a.stepCount = 0;
-        a.ghostFound = 0;
-        TruncateAtFiberEnd(a, samples, in);
-        MergeDetectionLists(a, samples, in);
+        // The trial's detection leaves no general-path candidate lists to merge. Its list is not used.
+        TruncateAtFiberEnd(a);
+        MergeDetectionLists(a);
         return;
     }
-    MergeDetectionLists(a, samples, in);
-    TruncateAtFiberEnd(a, samples, in);
-    if (purpose == AnalysisPurpose::kAnalyse) CorrectLongPulseEvents(a, samples, in);
+    MergeDetectionLists(a);
+    TruncateAtFiberEnd(a);
+    if (purpose == AnalysisPurpose::kAnalyse) CorrectLongPulseEvents(a);
 }
 
 int MeasureFoundEvents(TraceSet& set, CAnalyse& a, const AnalysisInputs& in) {
     TraceRecord& slot = set.Current();
     const int status = a.SetLaunchReceiveFibers(in.launchSamples, in.receiveSamples);
     if (in.ShortRange()) {
-        a.MeasureShortRangeEvents(slot.samples, in.spacing, 1.0f, a.AnalysisEventList, in.wavelengthIndex,
-                                  in.rangeIndex, in.pulseWidthNs, slot);
+        a.MeasureShortRangeEvents(1.0f, a.AnalysisEventList, slot);
     } else {
-        a.MeasureEvents(slot.samples, in.spacing, 1.0f, a.AnalysisEventList, in.wavelengthIndex, in.rangeIndex,
-                        in.pulseWidthNs, slot);
+        a.MeasureEvents(1.0f, a.AnalysisEventList, slot);
     }
     return status;
 }
@@ -90,8 +80,6 @@ AnalysisOutcome RunAnalysis(TraceSet& set, CAnalyse& a, AnalysisPurpose purpose)
         row.markers = markers;
     }
     const AnalysisInputs in = PrepareAnalysisInputs(set);
-    a.AnalysisEventList.fill(0);
-    a.automaticMode = 1;
     FindEvents(set, a, in, purpose);
     outcome.ran = true;
     outcome.launchReceiveStatus = MeasureFoundEvents(set, a, in);

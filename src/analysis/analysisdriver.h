@@ -30,7 +30,8 @@ struct AnalysisOutcome {
 // set's acquisition settings, the thresholds and the launch and receive fibers in samples.
 AnalysisInputs PrepareAnalysisInputs(TraceSet& set);
 
-// Detection, refinement and clean-up for the purpose: leaves the found events in AnalysisEventList.
+// Starts a run of the analysis object on the current slot (Reset with the inputs and its samples),
+// then detection, refinement and clean-up for the purpose: leaves the found events in AnalysisEventList.
 void FindEvents(const TraceSet& set, CAnalyse& a, const AnalysisInputs& in, AnalysisPurpose purpose);
 
 // Launch/receive insertion and the measurement of the path, which writes the current slot's event

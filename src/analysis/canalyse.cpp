@@ -1,29 +1,28 @@
 #include "analysis/canalyse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "analysis/samplewindows.h"
 
 namespace lumetra {
 
-CAnalyse::CAnalyse() {
-    fixedFlags.fill(0);
-}
+CAnalyse::CAnalyse() = default;
 
 CAnalyse::~CAnalyse() = default;
 
-double CAnalyse::Typical() const {
-    const bool known = wavelengthIndex >= 0 && wavelengthIndex < static_cast<int>(TypicalAttenuation.size());
-    return TypicalAttenuation[known ? wavelengthIndex : 6];
-}
-
-double CAnalyse::SlopePerSample() const {
-    return sampleSpacing * Typical();
-}
-
-int CAnalyse::PulseSamples() const {
-    return std::max(1, static_cast<int>(pulseWidthNs * 0.1 / sampleSpacing + 0.5));
+void CAnalyse::Reset(const AnalysisInputs& inputs, const SampleArray& traceSamples) {
+    inputs_ = inputs;
+    if (!(std::isfinite(inputs_.spacing) && inputs_.spacing > 0)) inputs_.spacing = 1.0;
+    static_cast<DetectionResults&>(*this) = DetectionResults{};
+    static_cast<EventListState&>(*this) = EventListState{};
+    static_cast<RefinementResults&>(*this) = RefinementResults{};
+    static_cast<MeasurementState&>(*this) = MeasurementState{};
+    samples = traceSamples;
+    FindSaturationLevel();
+    automaticMode = 1;
+    fit = LineFit{};
 }
 
 void CAnalyse::FindSaturationLevel() {
@@ -66,7 +65,7 @@ void CAnalyse::ComputeDerivative() {
     derivative.fill(0);
     slopeClass.fill(0);
     for (int i = 1; i <= 15999; ++i) {
-        derivative[i] = MeanFrom(workSamples, i, 10) - MeanFrom(workSamples, i + 80, 10);
+        derivative[i] = MeanFrom(samples, i, 10) - MeanFrom(samples, i + 80, 10);
     }
 }
 

@@ -1,10 +1,14 @@
 // The analysis engine object. The owner keeps exactly one (about 200 KB, so on the heap) and reuses
-// it for every run; each stage passes its results to the next through the fields below.
+// it for every run. Reset starts a run: it takes the run's inputs and trace and returns every field
+// to its initial value, so that no run sees what an earlier one left. The stages then pass their
+// results to the next through the fields, grouped below by the stage that writes them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "analysis/analysisinputs.h"
+#include "analysis/linefit.h"
 #include "model/tables.h"
 #include "model/traceset.h"
 
@@ -30,61 +34,70 @@ struct ClusterLists {
     int afterCount = 0;
 };
 
-class CAnalyse {
+// Written by DetectEvents: the candidates of the trace and the echo test.
+struct DetectionResults {
+    int32_t fullAnalysis = 0;                                  // 1 general path, 0 short-range path
+    std::array<int32_t, kCandidateCapacity> candidateKinds{};  // kind code of each detection candidate
+    // General path only: confirmed reflections (flagged), unconfirmed reflections (flagged) and
+    // non-reflective loss steps, for the list merging.
+    int32_t reflectiveCount = 0;
+    int32_t weakCount = 0;
+    int32_t stepCount = 0;
+    std::array<uint16_t, kCandidateListSize> reflectiveCandidates{};
+    std::array<uint16_t, kCandidateListSize> weakCandidates{};
+    std::array<uint16_t, kCandidateListSize> stepCandidates{};
+    int32_t ghostFound = 0;         // 1 when the echo test cut the candidate list
+    int32_t ghostPosition = 16000;  // reflection whose echo ended the list; 16000 when none
+};
+
+// The event list every stage after the detection edits: written by the short-range detection, built
+// by RefineEvents, edited by the clean-up steps, the launch/receive insertion and the measurement.
+struct EventListState {
+    EventPositionList AnalysisEventList{};                     // 1-based, increasing, ReflectiveFlag in bit 15
+    std::array<int32_t, kEventListCapacity + 1> fixedFlags{};  // per AnalysisEventList entry: 1 = keep
+};
+
+// Written by RefineEvents: the working state the clean-up and the measurement read, and the
+// refinement's own candidate list and tail markers.
+struct RefinementResults {
+    std::array<int32_t, kSamplesPerTrace> derivative{};   // 10-sample mean minus the one 80 samples later
+    int32_t derivativeBaseline = 0;                       // typical decline removed from the derivative
+    std::array<uint16_t, kSamplesPerTrace> slopeClass{};  // 400 steep fall, 50 steep rise, 0 otherwise
+    uint16_t endEstimate = 0;                             // estimated fiber end, samples
+    EventPositionList EndCandidateList{};                 // start reflections and strong ones past the end
+    uint16_t scanLimit = 0;                               // where the smoothed trace first reaches the tail noise
+    uint16_t lastAboveNoise = 0;                          // last run of samples clearly above the tail noise
+    uint32_t noiseMax = 0;                                // highest tail sample
+    int32_t endEventsAdded = 0;                           // reflections added past the usable end
+};
+
+// Written by the measurement stages.
+struct MeasurementState {
+    int16_t eventWindow = 0;  // pulse-dependent window W in samples
+};
+
+class CAnalyse : public DetectionResults, public EventListState, public RefinementResults, public MeasurementState {
 public:
-    // ---- Fields, in this order ----
-    std::array<int32_t, kCandidateCapacity> candidateKinds;  // kind code of each detection candidate
-    double sampleSpacing;                                    // metres per sample of the trace under analysis
-    EventPositionList AnalysisEventList;                     // 1-based, increasing positions, ReflectiveFlag in bit 15
-    int16_t wavelengthIndex;                                 // 0..11
-    int16_t pulseWidthNs;
-    int16_t rangeIndex;                                 // 0 (0.5 km) .. 9 (256 km); 10 and above are accepted
-    int16_t eventWindow;                                // pulse-dependent window in samples, set by the measurement
-    uint16_t saturationLevel;                           // highest sample among 0..15999
-    int32_t derivativeBaseline;                         // baseline of derivative
-    std::array<uint16_t, kSamplesPerTrace> slopeClass;  // 400 steep fall, 50 steep rise, 0 otherwise
-    std::array<int32_t, kSamplesPerTrace> derivative;   // 10-sample mean minus the one 80 samples later
-    SampleArray samples;                                // the trace under analysis
-    SampleArray workSamples;                            // second copy of the trace
-    float fitIntercept;                                 // mdB at index 0, from the last FitLine
-    float fitSlope;                                     // dB/km, positive when the trace rises
-    EventPositionList EndCandidateList;
-    uint16_t scanLimit;
-    uint16_t lastAboveNoise;
-    uint32_t noiseMax;
-    int32_t endEventsAdded;
-    uint16_t endEstimate;   // estimated fiber end, samples
-    int32_t automaticMode;  // 1 in the automatic analysis, 0 when re-run after a manual edit
-    int32_t fullAnalysis;   // 1 general path, 0 short-range path
-    int32_t reflectiveCount;
-    int32_t weakCount;
-    int32_t stepCount;
-    std::array<uint16_t, kCandidateListSize> reflectiveCandidates;  // confirmed reflections, flagged
-    std::array<uint16_t, kCandidateListSize> weakCandidates;        // unconfirmed reflections, flagged
-    std::array<uint16_t, kCandidateListSize> stepCandidates;        // non-reflective loss steps
-    std::array<int32_t, kEventListCapacity + 1> fixedFlags;         // per AnalysisEventList entry: 1 = keep
-    int32_t ghostFound;                                             // 1 when the echo test cut the candidate list
-    int32_t ghostPosition;  // reflection whose echo ended the list; 16000 when none
+    // ---- Set by Reset ----
+    SampleArray samples{};         // the trace under analysis
+    uint16_t saturationLevel = 0;  // highest sample among 0..15999
+    int32_t automaticMode = 1;     // 1 in the automatic analysis, 0 when re-run after a manual edit
+    LineFit fit;                   // the last FitLine of any stage: slope dB/km, intercept mdB at index 0
 
-    // The thresholds of the run; the owner copies the user's thresholds in before running a stage.
-    AnalysisThresholds thresholds;
-
-    // Sets every fixedFlags element to 0 and nothing else: each stage writes what it reads.
+    // A fresh object: the state Reset gives, with default inputs and an empty trace.
     CAnalyse();
     virtual ~CAnalyse();
     CAnalyse(const CAnalyse&) = delete;
     CAnalyse& operator=(const CAnalyse&) = delete;
 
-    // ---- Shared values ----
-    // TypicalAttenuation of the trace's wavelength (the 1550 nm value for an index outside 0..11).
-    double Typical() const;
-    // Expected backscatter decline per sample in sample units: spacing x typical attenuation.
-    double SlopePerSample() const;
-    // Pulse length in samples: max(1, truncate(pulse x 0.1 / spacing + 0.5)).
-    int PulseSamples() const;
+    // Starts a run: stores the inputs (an unusable spacing counts as 1 m, as every distance divides
+    // by it) and a copy of the trace, sets automaticMode to 1 and every other field to its initial
+    // value. The event editing sets automaticMode to 0 before its measurement.
+    void Reset(const AnalysisInputs& inputs, const SampleArray& traceSamples);
+    const AnalysisInputs& Inputs() const { return inputs_; }
 
     // ---- Primitives ----
-    // Least-squares line over samples start..end: fitSlope in dB/km, fitIntercept in mdB at index 0.
+    // Least-squares line over samples start..end into `fit`.
     void FitLine(int start, int end);
     void FindSaturationLevel();
     // Is the fiber between the events at `from` and `at` plain fiber; attenuation in dB/km.
@@ -100,17 +113,15 @@ public:
     int NoiseFloorDeviation(int& floor) const;
     // Element count/2 of the values after a partial selection sort (count at most 200).
     static int MedianOf(const int* values, int count);
-    void ComputeDerivative();
 
     // ---- Detection ----
-    // Copies the trace and its parameters, then finds the event candidates: into AnalysisEventList on
-    // the short-range path (fullAnalysis 0), into the three candidate lists on the general path.
-    void DetectEvents(const SampleArray& traceSamples, double spacing, int16_t range, int16_t pulseNs,
-                      int16_t wavelength, int32_t full);
+    // Finds the event candidates of the trace: into AnalysisEventList on the short-range path
+    // (full 0), into the three candidate lists on the general path (full 1).
+    void DetectEvents(int32_t full);
 
     // Candidate placement and confirmation, also used by the later stages.
     // Places the event found near i at the foot of its rise or the start of its loss; mode 0..5.
-    // Mode 1 fits lines, so it overwrites fitSlope and fitIntercept.
+    // Mode 1 fits lines, so it overwrites `fit`.
     int LocateEvent(int i, int mode, int prev);
     // Does the rise at p belong to the rise that produced the candidate at prev.
     bool IsSameRise(int p, int prev) const;
@@ -122,12 +133,12 @@ public:
     int SplitCluster(int level, int window, int p, ClusterLists& lists) const;
 
     // ==== Refinement, launch/receive points and measurement ====
-    // Cable helix factor: measured distances are index x spacing x helixFactor.
-    double helixFactor = 1.0;
-
     // General path: prepares the working state the later stages read and builds AnalysisEventList
     // from falling edges, small and strong reflections, each placed on the edge of its event.
-    void RefineEvents(const SampleArray& traceSamples, double spacing, int16_t range, int16_t pulseNs);
+    void RefineEvents();
+    // The refinement's long-baseline derivative of the trace (indices 1..15999); clears the slope
+    // classes, which the refinement then fills from it.
+    void ComputeDerivative();
 
     // Places the end of the launch fiber and the start of the receive fiber (lengths in samples, 0 for
     // none) into AnalysisEventList as fixed events. 0 nothing to do, 1 done, negative a failure.
@@ -138,13 +149,13 @@ public:
 
     // Measures every event of `list` (an AnalysisEventList image, usually the object's own) on the
     // general path, pruning the weak ones while automaticMode is 1, and writes the slot's event rows.
-    void MeasureEvents(const SampleArray& traceSamples, double spacing, float scale, const EventPositionList& list,
-                       int16_t wavelength, int16_t range, int16_t pulseNs, TraceRecord& slot);
+    void MeasureEvents(float scale, const EventPositionList& list, TraceRecord& slot);
     // The measurement of the short-range path (range index 0, pulse below 10 ns): no pruning, event
     // kinds from candidateKinds.
-    void MeasureShortRangeEvents(const SampleArray& traceSamples, double spacing, float scale,
-                                 const EventPositionList& list, int16_t wavelength, int16_t range, int16_t pulseNs,
-                                 TraceRecord& slot);
+    void MeasureShortRangeEvents(float scale, const EventPositionList& list, TraceRecord& slot);
+
+private:
+    AnalysisInputs inputs_;
 };
 
 }  // namespace lumetra

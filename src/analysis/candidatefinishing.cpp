@@ -29,10 +29,9 @@ void FinishCandidates(CAnalyse& a, const TraceStatistics& st, CandidateList& lis
     const int noiseLevel = st.noiseFloor + 3 * st.noiseDeviation / 2;
     const int endLevel = EndRegionLevel(a.samples, st.scanEnd, noiseLevel);
 
-    a.FindSaturationLevel();
     a.ghostFound = 0;
     a.ghostPosition = 16000;
-    if (list.count >= 2 && a.thresholds.endLossDb > 6.0f) RunEchoTest(a, st, list, endLevel);
+    if (list.count >= 2 && a.Inputs().thresholds.endLossDb > 6.0f) RunEchoTest(a, st, list, endLevel);
 
     if (a.fullAnalysis == 0) {
         a.AnalysisEventList[0] = static_cast<uint16_t>(list.count);

@@ -36,7 +36,7 @@ void CandidateScan::Run() {
         } else if (m3 <= m0 + 300 || m3 <= floor + 2000) {
             const bool loss = i > 700 && LossPresent();
             if (loss && m0 > floor + 2000 && m0 < Trunc(0.85 * st.traceMax)) LossBranch();
-            if (!loss && i >= 50 && a.rangeIndex >= 2) SlopeChange();
+            if (!loss && i >= 50 && a.Inputs().rangeIndex >= 2) SlopeChange();
         } else {
             SmallRise();
         }
@@ -81,7 +81,7 @@ int CandidateScan::AcceptWithCompanions(int p, int kind) {
 }
 
 bool CandidateScan::PassesDistanceGate(int p) {
-    if (p * a.sampleSpacing > st.minEventDistanceM) return true;
+    if (p * a.Inputs().spacing > st.minEventDistanceM) return true;
     i += w;
     return false;
 }
@@ -159,7 +159,8 @@ void CandidateScan::RisingReflection() {
 void CandidateScan::ModerateReflection() {
     const int floor = st.noiseFloor;
     const int p = a.LocateEvent(i, 2, prev);
-    if (a.rangeIndex >= 2 && list.count > 0 && p > 1000 && Trunc(1.5 * list.positions[0]) < p && S(p) > floor + 6000) {
+    if (a.Inputs().rangeIndex >= 2 && list.count > 0 && p > 1000 && Trunc(1.5 * list.positions[0]) < p &&
+        S(p) > floor + 6000) {
         int low = 0;
         for (int k = 100; k < 300; ++k) low += 2 * S(p - k) < floor ? 1 : 0;
         if (low > 5) {
@@ -185,7 +186,8 @@ bool CandidateScan::OnRisingSlope(int p) const {
         r2 = (2 * p - 40) / 3 + 10;
         r3 = p - 10;
     }
-    if ((a.rangeIndex == 0 || a.rangeIndex == 1) && p > 30 && p < 200) {
+    const AnalysisInputs& in = a.Inputs();
+    if ((in.rangeIndex == 0 || in.rangeIndex == 1) && p > 30 && p < 200) {
         const int s8 = S(p + 8) - S(p);
         const int q = s8 / 8 * 6 / 10;
         int k = 1;

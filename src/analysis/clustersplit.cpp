@@ -16,8 +16,8 @@ struct Companions {
 class ClusterSplit {
 public:
     ClusterSplit(const CAnalyse& a, int level, int window, int p)
-        : a(a), s(a.samples), m(level), w(window), p(p), pulse(a.PulseSamples()) {
-        const int range = a.rangeIndex;
+        : a(a), s(a.samples), m(level), w(window), p(p), pulse(a.Inputs().PulseSamples()) {
+        const int range = a.Inputs().rangeIndex;
         z = range == 0 ? 8 : range == 1 ? 4 : range == 2 ? 2 : 1;
     }
 
@@ -128,10 +128,10 @@ private:
 
     Companions CompanionsAfter() const {
         Companions found;
-        const int pulseNs = a.pulseWidthNs;
+        const int pulseNs = a.Inputs().pulseWidthNs;
         int region = 100;
         if (pulseNs >= 20000) {
-            region = a.rangeIndex == 9 ? 200 : 400;
+            region = a.Inputs().rangeIndex == 9 ? 200 : 400;
         } else if (pulseNs >= 10000) {
             region = 150;
         }

@@ -107,7 +107,7 @@ bool CAnalyse::IsConfirmedOverNoise(int p, int noiseDeviation, int traceMax) con
         for (int k = first; k < p + 300; ++k) {
             if (samples[k] == f) last = k;
         }
-        int n = PulseSamples() / 2;
+        int n = inputs_.PulseSamples() / 2;
         if (n < count) n = std::max(n, 10);
         if (FallsAwayFromTop(samples, first, -1, n, f) && FallsAwayFromTop(samples, last, +1, n, f)) return true;
     }

@@ -12,10 +12,10 @@ namespace {
 class EchoTest {
 public:
     EchoTest(CAnalyse& a, const TraceStatistics& st, CandidateList& list)
-        : a(a), s(a.samples), st(st), list(list), spacing(a.sampleSpacing), last(list.Last()) {}
+        : a(a), s(a.samples), st(st), list(list), spacing(a.Inputs().spacing), last(list.Last()) {}
 
     void Run(int endLevel) {
-        const int range = a.rangeIndex;
+        const int range = a.Inputs().rangeIndex;
         double tolerance = range < 4 ? 5 : range == 4 ? 10 : range == 5 ? 20 : range == 6 ? 40 : range == 7 ? 80 : 160;
         const int a1 = MeanOver(s, last + 1, last + 20);
         const int a2 = MeanOver(s, last + 20, last + 54);
@@ -163,7 +163,7 @@ private:
         const int seg = gap / 16;
         int m[8];
         for (int r = 0; r < 8; ++r) m[r] = MeanFrom(s, start + r * seg, seg);
-        const int limit = 2 * Trunc(7 * seg * spacing * a.Typical()) + 200;
+        const int limit = 2 * Trunc(7 * seg * spacing * a.Inputs().Typical()) + 200;
         if (m[0] - m[7] >= limit) return false;
         for (int r = 0; r < 4; ++r) {
             if (m[r] - m[r + 4] < limit) return true;

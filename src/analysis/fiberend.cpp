@@ -158,7 +158,7 @@ int LongRangeScanEnd(const CAnalyse& a, TraceStatistics& st, int estimate) {
 
     int e = estimate;
     if (e <= 1.5 * q || 3 * q <= e || e <= q + 2000) {
-        if (a.rangeIndex > 7) {
+        if (a.Inputs().rangeIndex > 7) {
             int i = q;
             while (i < e && MeanFrom(s, i, 20) >= noiseLevel) i += 20;
             while (i < e && MeanFrom(s, i, 20) <= noiseLevel + 2000) i += 20;

@@ -65,7 +65,9 @@ bool DropsAt(const SampleArray& s, int end, double sigma) {
 
 }  // namespace
 
-void TruncateAtFiberEnd(CAnalyse& a, const SampleArray& s, const AnalysisInputs& in) {
+void TruncateAtFiberEnd(CAnalyse& a) {
+    const SampleArray& s = a.samples;
+    const AnalysisInputs& in = a.Inputs();
     const float endLoss = in.thresholds.endLossDb;
     float level = static_cast<float>(endLoss - 6 + NoiseLevel(s, in) * 0.001);
     if (in.wavelengthIndex == 10) level -= 4000;  // 850 nm: the level tests never apply

@@ -55,7 +55,7 @@ private:
             (base + 3000 < a1 || base + 2000 < a2 || (a2 > base + 1000 && a3 > base + 1000) || nearTop) &&
             std::max({a1, a2, a3}) > endLevel + 3000;
         if (clear) return AddWithCompanions(k);
-        const bool beforeEnd = a.rangeIndex < 2 ? p < st.scanEnd : p < st.slopeEnd;
+        const bool beforeEnd = a.Inputs().rangeIndex < 2 ? p < st.scanEnd : p < st.slopeEnd;
         if (beforeEnd && ConfirmedByShape(p, base)) return AddWithCompanions(k);
         if (HasStepAt(p)) {
             Push(a.reflectiveCandidates, a.reflectiveCount, p | ReflectiveFlag);

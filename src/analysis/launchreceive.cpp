@@ -79,7 +79,8 @@ void CAnalyse::InsertStartEvent(int window, TraceRecord& slot) {
     }
     int base = first;
     for (int i = 1; i < peakAt; ++i) base = std::min<int>(base, samples[i]);
-    const double reflectance = measurement::ReflectanceFromPeak(peak, base, pulseWidthNs, wavelengthIndex, 1);
+    const double reflectance =
+        measurement::ReflectanceFromPeak(peak, base, inputs_.pulseWidthNs, inputs_.wavelengthIndex, 1);
 
     list.Insert(1, 0, false);
     const int count = list.Count();

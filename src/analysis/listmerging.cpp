@@ -133,9 +133,10 @@ void MergeStepCandidates(CAnalyse& a, const SampleArray& s, const AnalysisInputs
     }
 }
 
-// The list ends before the echo the detection found.
+// The list ends before the echo the detection found. A detection without the general-path output
+// (the event-add trial) gives neither candidate lists nor an echo cut to merge.
 void CutAtEcho(CAnalyse& a) {
-    if (a.ghostFound != 1 || a.ghostPosition <= 0) return;
+    if (a.fullAnalysis != 1 || a.ghostFound != 1 || a.ghostPosition <= 0) return;
     EventListEditor list(a);
     int k = 0;
     while (k < list.Count() && list.Position(k + 1) < a.ghostPosition + 10) ++k;
@@ -144,7 +145,9 @@ void CutAtEcho(CAnalyse& a) {
 
 }  // namespace
 
-void MergeDetectionLists(CAnalyse& a, const SampleArray& samples, const AnalysisInputs& in) {
+void MergeDetectionLists(CAnalyse& a) {
+    const SampleArray& samples = a.samples;
+    const AnalysisInputs& in = a.Inputs();
     MergeReflectiveCandidates(a);
     ConfirmWeakReflections(a, samples, in);
     MergeStepCandidates(a, samples, in);

@@ -11,15 +11,13 @@
 namespace lumetra {
 namespace {
 
-using detection::Trunc;
-
 class Locator {
 public:
     Locator(CAnalyse& analyse, int i, int mode, int prev)
         : a(analyse), s(analyse.samples), i(i), mode(mode), prev(prev) {}
 
     int Run() {
-        const int range = a.rangeIndex;
+        const int range = a.Inputs().rangeIndex;
         const int half = range >= 3 && range <= 7 ? 15 : 10;
         lo = i - half;
         if (lo < 0 || i >= kSamplesPerTrace) return i;
@@ -71,7 +69,7 @@ private:
         switch (mode) {
         case 0:
             step = static_cast<uint16_t>((peak - valley) / 100);
-            if (a.rangeIndex == 0) {
+            if (a.Inputs().rangeIndex == 0) {
                 if (peakAt < 200) {
                     while (peakAt < kSamplesPerTrace - 1 && S(peakAt + 1) > peak + 200) peak = S(++peakAt);
                     int j = peakAt;
@@ -158,7 +156,7 @@ private:
         int m[10];
         for (int r = 0; r < 10; ++r) m[r] = MeanFrom(s, i + 32 * r, 32);
         for (int r = 0; r < 9; ++r) {
-            if ((m[r] - m[r + 1]) / (32 * a.sampleSpacing) < 0.1) return i + 32 * r;
+            if ((m[r] - m[r + 1]) / (32 * a.Inputs().spacing) < 0.1) return i + 32 * r;
         }
         return i + 288;
     }
@@ -225,16 +223,16 @@ int Locator::LossStart() {
     } else {
         a.FitLine(j - 120, j - 20);
     }
-    const double slope1 = a.fitSlope;
-    const double intercept1 = a.fitIntercept;
-    if (std::abs(slope1) >= 1.5 * a.Typical()) return SteepLossStart(a, j);
+    const double slope1 = a.fit.slope;
+    const double intercept1 = a.fit.intercept;
+    if (std::abs(slope1) >= 1.5 * a.Inputs().Typical()) return SteepLossStart(a, j);
     return StraightLossStart(j, dropAt, slope1, intercept1);
 }
 
 // On a straight fiber: the first point below the fitted line, moved to the crossing of that line
 // with a line fitted over the drop when the drop is clearly steeper.
 int Locator::StraightLossStart(int u, int dropAt, double slope1, double intercept1) {
-    const double spacing = a.sampleSpacing;
+    const double spacing = a.Inputs().spacing;
     const auto line = [&](double x) { return Trunc(intercept1 + slope1 * spacing * x); };
     int k = u - 20;
     for (; k < u + 60; ++k) {
@@ -248,11 +246,11 @@ int Locator::StraightLossStart(int u, int dropAt, double slope1, double intercep
     } else {
         a.FitLine((k + dropAt) / 2, dropAt + (dropAt - k) / 2);
     }
-    const double slope2 = a.fitSlope;
-    const double intercept2 = a.fitIntercept;
+    const double slope2 = a.fit.slope;
+    const double intercept2 = a.fit.intercept;
     if (std::abs(slope2) > 2 * std::abs(slope1)) {
         int x = Trunc((intercept2 - intercept1) / (slope1 - slope2) / spacing);
-        const int fall = Trunc(2 * a.SlopePerSample() + 20);
+        const int fall = Trunc(2 * a.Inputs().SlopePerSample() + 20);
         for (int n = 0; n < 10 && x - 1 >= 0 && S(x - 1) - S(x) >= fall; ++n) --x;
         if (std::abs(u - x) < 100) u = x;
     }

@@ -39,7 +39,7 @@ double LocalNoise(const CAnalyse& a, const SampleArray& s, int e, const Analysis
 
 Line FitSpan(CAnalyse& a, int first, int last) {
     a.FitLine(first, last);
-    return {a.fitSlope, a.fitIntercept, a.sampleSpacing};
+    return {a.fit.slope, a.fit.intercept, a.Inputs().spacing};
 }
 
 bool SlopeNear(double slope, double reference) {
@@ -88,7 +88,9 @@ int LeavesLine(const SampleArray& s, const Line& line, int at, int z) {
 
 }  // namespace
 
-void CorrectLongPulseEvents(CAnalyse& a, const SampleArray& s, const AnalysisInputs& in) {
+void CorrectLongPulseEvents(CAnalyse& a) {
+    const SampleArray& s = a.samples;
+    const AnalysisInputs& in = a.Inputs();
     EventListEditor list(a);
     if (in.rangeIndex <= 7 || in.pulseWidthNs < 3000 || list.Empty() || list.Raw(list.Count()) < 5000) return;
     const int z = std::clamp(cleanup::DeadZoneLength(in), 5, 1000);

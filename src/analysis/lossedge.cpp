@@ -10,7 +10,7 @@ namespace lumetra {
 int SteepLossStart(const CAnalyse& a, int u) {
     const SampleArray& s = a.samples;
     const auto S = [&](int i) { return SampleAt(s, i); };
-    const double sigma = a.SlopePerSample();
+    const double sigma = a.Inputs().SlopePerSample();
     if (u > 32) {
         int n[16];
         for (int t = 0; t < 16; ++t) n[t] = MeanFrom(s, u - 32 + 4 * t, 4);

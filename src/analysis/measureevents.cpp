@@ -42,7 +42,7 @@ public:
 private:
     enum class Outcome { kMeasured, kDeleted, kEmptied };
 
-    double Distance(int p) const { return p * sp_ * a_.helixFactor; }
+    double Distance(int p) const { return p * sp_ * in_.helixFactor; }
 
     // The level at index 0 of the backscatter, from the first clean fiber after the launch peak,
     // lowered by the first event before which the fiber is straight.
@@ -58,7 +58,7 @@ private:
             }
         }
         static constexpr int kOffsets[] = {40, 50};
-        x += a_.rangeIndex >= 0 && a_.rangeIndex < 2 ? kOffsets[a_.rangeIndex] : 30;
+        x += in_.rangeIndex >= 0 && in_.rangeIndex < 2 ? kOffsets[in_.rangeIndex] : 30;
         int reference = ReferenceFromFlatFiber(a_, x);
 
         for (int k = 1; k <= list_.Count(); ++k) {
@@ -72,7 +72,7 @@ private:
                 reference = std::min(reference, level);
                 return reference;
             }
-            const int q = a_.rangeIndex == 0 ? 8 : a_.rangeIndex == 1 ? 4 : a_.rangeIndex == 2 ? 2 : 1;
+            const int q = in_.rangeIndex == 0 ? 8 : in_.rangeIndex == 1 ? 4 : in_.rangeIndex == 2 ? 2 : 1;
             if (20 * q >= p) continue;
             const int m0 = MeanTo(s_, p, q);
             bool steady = true;
@@ -106,12 +106,12 @@ private:
     bool PrunedBeforeMeasurement(int k, int p, int pp, bool reflective) const {
         const double d = Distance(p);
         const double end = Distance(a_.endEstimate);
-        const bool shortSettings = a_.rangeIndex == 0 || (a_.rangeIndex < 4 && a_.pulseWidthNs <= 10);
+        const bool shortSettings = in_.rangeIndex == 0 || (in_.rangeIndex < 4 && in_.pulseWidthNs <= 10);
         if (d > end + (shortSettings ? 10 : 200)) return true;
         if (k == 0) return false;
         const double gap = d - Distance(pp);
         return gap < 8 * sp_ || (gap < 100 * sp_ && UniformGap(pp, p, gap)) ||
-               (list_.Reflective(k) && !reflective && gap < 0.18 * a_.pulseWidthNs);
+               (list_.Reflective(k) && !reflective && gap < 0.18 * in_.pulseWidthNs);
     }
 
     // Fit range before the event: after the saturation for the first event, otherwise from the end
@@ -171,13 +171,13 @@ private:
     // The stepped-drop test of a noisy non-reflective event: the fall over it is no more than the
     // fiber's decline plus the loss threshold somewhere around it.
     bool SteppedDrop(int p) const {
-        const int w = std::max(1, Trunc(a_.pulseWidthNs * 0.1 / sp_ + 0.5));
+        const int w = in_.PulseSamples();
         int e = Trunc(w * sp_ * typ_ + 0.5);
         if (!(4 * w < p && p + 4 * w < kSamplesPerTrace)) return false;
         int m[8];
         for (int b = 0; b < 8; ++b) m[b] = MeanFrom(s_, p + (b - 4) * w, w);
         if (e / 2 < m[0] - m[1] && m[0] - m[1] < 6 * e / 5) e = (m[0] - m[2]) / 2;
-        const int threshold = Trunc(a_.thresholds.lossDb * 1000);
+        const int threshold = Trunc(in_.thresholds.lossDb * 1000);
         for (int b = 0; b <= 2; ++b) {
             for (int c = 5; c <= 7; ++c) {
                 if (m[b] - m[c] - e * (c - b) < threshold) return true;
@@ -192,8 +192,8 @@ private:
             noise = std::min({noise, a_.SectionNoise(p - 200, p - 100), a_.SectionNoise(p - 300, p - 200)});
         }
         if (noise > typ_ * 60 / 0.3 && !reflective && SteppedDrop(p)) return true;
-        if (!reflective && std::fabs(loss) <= a_.thresholds.lossDb) return true;
-        return (std::fabs(loss) > 2 || p < 180) && Distance(p) < 20 && a_.pulseWidthNs >= 11;
+        if (!reflective && std::fabs(loss) <= in_.thresholds.lossDb) return true;
+        return (std::fabs(loss) > 2 || p < 180) && Distance(p) < 20 && in_.pulseWidthNs >= 11;
     }
 
     // Cumulative loss and section attenuation of row k.
@@ -210,7 +210,7 @@ private:
                                                        : MeanOver(s_, p0 - 1, p0 + 1);
             c = firstCumulative_ + std::abs(reference - level) * 0.001;
         }
-        const bool unmeasured = (a_.rangeIndex < 4 && a_.pulseWidthNs < 81 && p < saturationEnd_) || d < 50 || c == 0;
+        const bool unmeasured = (in_.rangeIndex < 4 && in_.pulseWidthNs < 81 && p < saturationEnd_) || d < 50 || c == 0;
         row.cumulativeLoss = unmeasured ? 0.0f : static_cast<float>(scale_ * c);
 
         const EventRecord* before = k > 0 ? &slot_.events[k - 1] : nullptr;
@@ -218,12 +218,12 @@ private:
             before ? row.cumulativeLoss - before->cumulativeLoss - row.loss : static_cast<double>(row.cumulativeLoss);
         const double sectionKm = before ? static_cast<double>(row.position) - before->position : row.position;
         double att = row.attenuation;
-        if (((att < 0.7 * typ_ || att > 1.3 * typ_) && sectionKm < a_.pulseWidthNs / 10.0 / 1000 + 0.1) ||
+        if (((att < 0.7 * typ_ || att > 1.3 * typ_) && sectionKm < in_.pulseWidthNs / 10.0 / 1000 + 0.1) ||
             att > 20 * typ_) {
             if (sectionKm > 0 && -1 < sectionLoss / sectionKm && sectionLoss / sectionKm < 5) {
                 att = sectionLoss / sectionKm;
             }
-            if (att > 3 * typ_ || att < 0.6 * typ_ || att < 0 || (a_.rangeIndex < 2 && att > 1.5 * typ_)) {
+            if (att > 3 * typ_ || att < 0.6 * typ_ || att < 0 || (in_.rangeIndex < 2 && att > 1.5 * typ_)) {
                 att = typ_ + 0.3 * std::fabs(att - Trunc(att / typ_) * typ_);
             }
         }
@@ -248,7 +248,7 @@ private:
         row.sampleIndex = static_cast<uint16_t>(p);
         row.position = static_cast<float>(Distance(p) * 0.001);
         FitBefore(k, p, at.pp, row);
-        if (k == 0 && std::fabs(a_.fitSlope) > 5 && Distance(p) > 800 && a_.automaticMode == 1 && !list_.Fixed(1) &&
+        if (k == 0 && std::fabs(a_.fit.slope) > 5 && Distance(p) > 800 && a_.automaticMode == 1 && !list_.Fixed(1) &&
             s_[p] < 8000) {
             list_.SetCount(0);
             return Outcome::kEmptied;
@@ -270,7 +270,7 @@ private:
                 peak = std::max<int>(peak, s_[j]);
             }
             row.reflectance =
-                static_cast<float>(ReflectanceFromPeak(peak, s_[p], a_.pulseWidthNs, a_.wavelengthIndex, 0));
+                static_cast<float>(ReflectanceFromPeak(peak, s_[p], in_.pulseWidthNs, in_.wavelengthIndex, 0));
         }
         Accumulate(k, p, at.last, row);
         return Outcome::kMeasured;
@@ -281,11 +281,11 @@ private:
 
 }  // namespace
 
-void CAnalyse::MeasureEvents(const SampleArray& traceSamples, double spacing, float scale,
-                             const EventPositionList& list, int16_t wavelength, int16_t range, int16_t pulseNs,
-                             TraceRecord& slot) {
-    measurement::StoreMeasurementInputs(*this, traceSamples, spacing, list, range, pulseNs);
-    wavelengthIndex = wavelength < 0 || wavelength > 11 ? 1 : wavelength;
+void CAnalyse::MeasureEvents(float scale, const EventPositionList& list, TraceRecord& slot) {
+    measurement::StoreMeasurementList(*this, list);
+    // The general measurement reads a wavelength index outside 0..11 as 1310 nm, its typical
+    // attenuation included; the next Reset restores the run's inputs.
+    if (inputs_.wavelengthIndex < 0 || inputs_.wavelengthIndex > 11) inputs_.wavelengthIndex = 1;
     GeneralMeasurement(*this, slot, scale).Run();
 }
 

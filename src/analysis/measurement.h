@@ -6,6 +6,7 @@
 
 #include "analysis/canalyse.h"
 #include "analysis/eventlist.h"
+#include "analysis/linefit.h"
 #include "model/traceset.h"
 
 namespace lumetra::measurement {
@@ -28,11 +29,6 @@ int ReferenceFromFlatFiber(const CAnalyse& a, int x);
 // The level before the event at p (previous event pp) extrapolated back to index 0 with the
 // section's attenuation; false when the section is shorter than 21 samples.
 bool ExtrapolateBack(const CAnalyse& a, int p, int pp, double attenuation, int& level);
-
-struct LineFit {
-    double slope = 0;      // dB/km
-    double intercept = 0;  // mdB at index 0
-};
 
 // The fit before the event, refitted over the last 50 samples when it is steeper than 2.5 dB/km
 // and the refit is not.

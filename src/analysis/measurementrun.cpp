@@ -7,25 +7,22 @@
 
 namespace lumetra::measurement {
 
-void StoreMeasurementInputs(CAnalyse& a, const SampleArray& samples, double spacing, const EventPositionList& list,
-                            int16_t range, int16_t pulseNs) {
+void StoreMeasurementList(CAnalyse& a, const EventPositionList& list) {
     const EventPositionList entries = list;
-    a.samples = samples;
-    a.sampleSpacing = spacing;
     a.AnalysisEventList = entries;
-    a.rangeIndex = range;
-    a.pulseWidthNs = pulseNs;
-    a.eventWindow = EventWindow(pulseNs, spacing, range);
+    const AnalysisInputs& in = a.Inputs();
+    a.eventWindow = EventWindow(in.pulseWidthNs, in.spacing, in.rangeIndex);
 }
 
 MeasurementRun::MeasurementRun(CAnalyse& a, TraceRecord& slot, float scale)
     : a_(a),
+      in_(a.Inputs()),
       s_(a.samples),
       slot_(slot),
       list_(a),
       scale_(scale),
-      typ_(a.Typical()),
-      sp_(a.sampleSpacing),
+      typ_(in_.Typical()),
+      sp_(in_.spacing),
       window_(a.eventWindow) {}
 
 RowPlace MeasurementRun::PlaceOf(int k) const {
@@ -40,7 +37,7 @@ RowPlace MeasurementRun::PlaceOf(int k) const {
 
 EventFits MeasurementRun::FitAround(const RowPlace& at, bool reflectiveRule, EventRecord& row) {
     EventFits fits;
-    row.attenuation = static_cast<float>(std::fabs(a_.fitSlope * scale_));
+    row.attenuation = static_cast<float>(std::fabs(a_.fit.slope * scale_));
     fits.ok1 = a_.IsStraightSection(at.p, at.pp, fits.att1);
     fits.before = RefitSteepBefore(a_, at.p, row);
     fits.after = FitAfter(a_, at.p, at.q, window_, reflectiveRule, row);

@@ -28,10 +28,9 @@ struct EventFits {
     double att2 = 0;
 };
 
-// Stores a measurement stage's inputs in the analysis object and its event window W; the list is
-// copied first, as callers pass the object's own list.
-void StoreMeasurementInputs(CAnalyse& a, const SampleArray& samples, double spacing, const EventPositionList& list,
-                            int16_t range, int16_t pulseNs);
+// Stores the list a measurement stage measures in the analysis object (copied first, as callers pass
+// the object's own list) and the event window W of the run.
+void StoreMeasurementList(CAnalyse& a, const EventPositionList& list);
 
 class MeasurementRun {
 protected:
@@ -48,6 +47,7 @@ protected:
     double LevelLoss(const RowPlace& at, const EventFits& fits, double attenuation);
 
     CAnalyse& a_;
+    const AnalysisInputs& in_;
     const SampleArray& s_;
     TraceRecord& slot_;
     EventListEditor list_;

@@ -51,8 +51,9 @@ int SaturationEnd(const CAnalyse& a, int window) {
 
 int ReferenceFromFlatFiber(const CAnalyse& a, int x) {
     const SampleArray& s = a.samples;
-    const double st = a.SlopePerSample();
-    const int flat = Trunc(a.sampleSpacing * 1.5 * 32 * a.Typical());
+    const double st = a.Inputs().SlopePerSample();
+    const AnalysisInputs& in = a.Inputs();
+    const int flat = Trunc(in.spacing * 1.5 * 32 * in.Typical());
     while (x < 10000 && MeanOver(s, x - 16, x + 15) - MeanOver(s, x + 16, x + 47) > flat) x += 32;
     int level = MeanFrom(s, x, 20);
     x += 10;
@@ -72,16 +73,16 @@ bool ExtrapolateBack(const CAnalyse& a, int p, int pp, double attenuation, int& 
     const int gap = p - pp;
     if (gap < 21) return false;
     const int width = std::max(1, gap < 41 ? gap / 2 : 40);
-    level = MeanTo(a.samples, p, width) + Trunc(attenuation * a.sampleSpacing * (p + width / 2));
+    level = MeanTo(a.samples, p, width) + Trunc(attenuation * a.Inputs().spacing * (p + width / 2));
     return true;
 }
 
 LineFit RefitSteepBefore(CAnalyse& a, int p, EventRecord& row) {
-    LineFit fit{a.fitSlope, a.fitIntercept};
-    if (std::fabs(a.fitSlope) > 2.5 && p >= 51) {
+    LineFit fit = a.fit;
+    if (std::fabs(a.fit.slope) > 2.5 && p >= 51) {
         a.FitLine(p - 50, p);
-        if (std::fabs(a.fitSlope) < 2.5) {
-            fit = {a.fitSlope, a.fitIntercept};
+        if (std::fabs(a.fit.slope) < 2.5) {
+            fit = a.fit;
             row.markers[0] = p - 50;
             row.markers[1] = p;
         }
@@ -97,29 +98,34 @@ LineFit FitAfter(CAnalyse& a, int p, int q, int window, bool reflectiveRule, Eve
     a.FitLine(first, last);
     row.markers[2] = first;
     row.markers[3] = last;
-    if (std::fabs(a.fitSlope) > 2.5) {
+    if (std::fabs(a.fit.slope) > 2.5) {
         if (q >= 51) {
             a.FitLine(q - 50, q - 5);
             row.markers[2] = q - 50;
             row.markers[3] = q - 5;
         }
-        if (std::fabs(a.fitSlope) > 2.5 && q >= 11 && first + 20 < q) {
+        if (std::fabs(a.fit.slope) > 2.5 && q >= 11 && first + 20 < q) {
             a.FitLine(first, q - 10);
             row.markers[2] = first;
             row.markers[3] = q - 10;
         }
     }
     row.markers[4] = p;
-    return {a.fitSlope, a.fitIntercept};
+    return a.fit;
 }
 
 double TwoLineLoss(const CAnalyse& a, int p, int pp, LineFit before, LineFit after, bool bothStraight,
                    EventRecord& row) {
-    const double sp = a.sampleSpacing;
-    const double typ = a.Typical();
-    double loss = ((before.slope - after.slope) * p * sp + (before.intercept - after.intercept)) * 0.001;
-    if (bothStraight || !(std::fabs(before.slope) > 2 * typ || std::fabs(after.slope) > 2 * typ ||
-                          std::fabs(before.slope - after.slope) > 0.4 * typ))
+    const double sp = a.Inputs().spacing;
+    const double typ = a.Inputs().Typical();
+    // The fits hold floats; the loss is worked out in double.
+    const double slopeBefore = before.slope;
+    const double slopeAfter = after.slope;
+    const double interceptBefore = before.intercept;
+    const double interceptAfter = after.intercept;
+    double loss = ((slopeBefore - slopeAfter) * p * sp + (interceptBefore - interceptAfter)) * 0.001;
+    if (bothStraight || !(std::fabs(slopeBefore) > 2 * typ || std::fabs(slopeAfter) > 2 * typ ||
+                          std::fabs(slopeBefore - slopeAfter) > 0.4 * typ))
         return loss;
     int m0 = row.markers[0];
     const int m1 = row.markers[1];
@@ -142,7 +148,7 @@ double TwoLineLoss(const CAnalyse& a, int p, int pp, LineFit before, LineFit aft
 
 int RunningLevelAfterLoss(const CAnalyse& a, int k, int p, int pp, int q, double loss, double att1, double att2,
                           int reference) {
-    const double sp = a.sampleSpacing;
+    const double sp = a.Inputs().spacing;
     const int after = MeanOver(a.samples, q - 9, q);
     const int running = Trunc(after + (q - p) * sp * att2);
     if (reference >= running) return running;
@@ -153,8 +159,8 @@ int RunningLevelAfterLoss(const CAnalyse& a, int k, int p, int pp, int q, double
 int LevelBeforeReflection(const CAnalyse& a, const TraceRecord& slot, const EventListEditor& list, int k, int p, int pp,
                           bool ok1, double att1, int running, int reference) {
     const SampleArray& s = a.samples;
-    const double sp = a.sampleSpacing;
-    const double typ = a.Typical();
+    const double sp = a.Inputs().spacing;
+    const double typ = a.Inputs().Typical();
     const bool typicalSection = 0.5 * typ < att1 && att1 < 1.5 * typ;
     if (ok1) return MeanOver(s, p - 9, p);
     if (k == 0) {

@@ -10,10 +10,7 @@
 namespace lumetra {
 
 void CAnalyse::FitLine(int start, int end) {
-    if (sampleSpacing == 0) sampleSpacing = 1;
-    const LineFit fit = lumetra::FitLine(samples, start, end, sampleSpacing);
-    fitSlope = fit.slope;
-    fitIntercept = fit.intercept;
+    fit = lumetra::FitLine(samples, start, end, inputs_.spacing);
 }
 
 bool CAnalyse::IsStraightSection(int at, int from, double& attenuation) const {
@@ -21,12 +18,12 @@ bool CAnalyse::IsStraightSection(int at, int from, double& attenuation) const {
     if (from < 0 || at < 0 || at < from || at >= kSamplesPerTrace) return false;
     const int diff = at - from;
     if (diff >= 1 && diff <= 3) {
-        attenuation = (samples[from] - samples[at]) / (diff * sampleSpacing);
+        attenuation = (samples[from] - samples[at]) / (diff * inputs_.spacing);
     } else if (diff > 3) {
         const int s = diff / 4;
         int m[4];
         for (int b = 0; b < 4; ++b) m[b] = MeanFrom(samples, from + b * s, s);
-        attenuation = (m[0] + m[1] - m[2] - m[3]) / 4 / (s * sampleSpacing);
+        attenuation = (m[0] + m[1] - m[2] - m[3]) / 4 / (s * inputs_.spacing);
     }
     if (at <= 50 || diff <= 50) return false;
 
@@ -36,14 +33,14 @@ bool CAnalyse::IsStraightSection(int at, int from, double& attenuation) const {
                                                          [&](uint16_t v) { return v >= saturationLevel; }));
     if (saturated >= 4) return false;
 
-    const double typ = Typical();
+    const double typ = inputs_.Typical();
     const int seg = h / 8;
     int m[8];
     for (int b = 0; b < 8; ++b) m[b] = MeanFrom(samples, w0 + b * seg, seg);
-    attenuation = (m[0] - m[7]) / (7 * seg * sampleSpacing);
+    attenuation = (m[0] - m[7]) / (7 * seg * inputs_.spacing);
     if (!(-0.5 * typ < attenuation && attenuation <= 1.5 * typ)) return false;
     for (int b = 2; b < 8; ++b) {
-        const double t = (m[b - 2] - m[b]) / (2 * seg * sampleSpacing);
+        const double t = (m[b - 2] - m[b]) / (2 * seg * inputs_.spacing);
         if (t > 5 * typ || t < -3 * typ) return false;
     }
     return true;
@@ -53,17 +50,17 @@ bool CAnalyse::IsUniformSection(int at, int from, double& attenuation) const {
     attenuation = 0;
     if (at < 0 || from < 0 || at < from || at >= kSamplesPerTrace) return false;
     const int n = at - from;
-    const int d = PulseSamples();
+    const int d = inputs_.PulseSamples();
     const int r = 4 * d < n ? from + 2 * d : from + d + 1;
     const int len = at - r;
     if (len < d || len <= 5) return false;
     const int s = len / 6;
     int m[7];
     for (int b = 1; b <= 6; ++b) m[b] = MeanFrom(samples, r + (b - 1) * s, s);
-    const double att = (m[1] + m[2] + m[3] - m[4] - m[5] - m[6]) / (9 * s * sampleSpacing);
+    const double att = (m[1] + m[2] + m[3] - m[4] - m[5] - m[6]) / (9 * s * inputs_.spacing);
     attenuation = att;
     for (int b = 1; b <= 5; ++b) {
-        const double t = (m[b] - m[b + 1]) / (s * sampleSpacing);
+        const double t = (m[b] - m[b + 1]) / (s * inputs_.spacing);
         if (t > 1.3 * att || t < 0.7 * att) return false;
     }
     return true;
@@ -71,7 +68,7 @@ bool CAnalyse::IsUniformSection(int at, int from, double& attenuation) const {
 
 double CAnalyse::SectionNoise(int start, int end) const {
     if (start < 0 || start >= end || start >= kSamplesPerTrace || end >= kSamplesPerTrace) return 0;
-    const double slope = SlopePerSample();
+    const double slope = inputs_.SlopePerSample();
     const auto expected = [&](int i) { return samples[start] - (i - start) * slope; };
     double sum = 0;
     for (int i = start + 1; i <= end; ++i) sum += samples[i] - expected(i);
@@ -98,7 +95,7 @@ bool CAnalyse::IsReflectiveAt(int position) const {
     if (kSamplesPerTrace - p < 128) w = (kSamplesPerTrace - p) / 4;
     int m[6];
     for (int b = 0; b < 6; ++b) m[b] = MeanFrom(samples, p - 2 * w + b * w, w);
-    const int f = static_cast<int>(SlopePerSample() * 32);
+    const int f = static_cast<int>(inputs_.SlopePerSample() * 32);
     const int base = std::min(m[0], m[1]);
     for (int b = 2; b < 6; ++b) {
         if (m[b] > base + 2000) return true;

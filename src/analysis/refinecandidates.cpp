@@ -46,7 +46,7 @@ void ScanFallingEdges(const CAnalyse& a, int start, EdgeList& edges) {
     const auto& c = a.slopeClass;
     const int level = a.saturationLevel - Trunc(0.05 * a.saturationLevel);
     for (int i = std::max(start, 1); i < a.scanLimit; ++i) {
-        if (c[i] - c[i - 1] <= 1 || ClassFallsWithin(a, i, i + 51) || a.workSamples[i + 89] >= level) continue;
+        if (c[i] - c[i - 1] <= 1 || ClassFallsWithin(a, i, i + 51) || a.samples[i + 89] >= level) continue;
         const bool sameRun = edges.count > 0 && ClassConstant(a, edges.positions[edges.count - 1], i + 88);
         if (!sameRun && i > 100) edges.Add(i + 89);
         if (c[i + 51] > 0) {
@@ -60,7 +60,8 @@ void ScanFallingEdges(const CAnalyse& a, int start, EdgeList& edges) {
 // First index of the strong-reflection scan and of the second edge scan: past the launch peak for
 // the 4 km range with long pulses.
 int LongPulseStart(const CAnalyse& a, int otherwise) {
-    return a.rangeIndex == 3 && a.pulseWidthNs >= 100 ? Trunc(30 / a.sampleSpacing) : otherwise;
+    const AnalysisInputs& in = a.Inputs();
+    return in.rangeIndex == 3 && in.pulseWidthNs >= 100 ? Trunc(30 / in.spacing) : otherwise;
 }
 
 // Sustained rises of the derivative: the sample 89 after the foot, moved back below 92 % of the
@@ -75,7 +76,7 @@ void FindStrongReflections(CAnalyse& a) {
         for (int j = i; j <= i + 20 && sustained; ++j) sustained = d[j] <= -10000;
         if (!sustained) continue;
         int r = i;
-        while (a.workSamples[r + 89] > level && r >= 21) --r;
+        while (a.samples[r + 89] > level && r >= 21) --r;
         const int at = r + 89;
         if ((candidates.Empty() && r > 20) || (!candidates.Empty() && at > candidates.LastPosition() + 50)) {
             AppendCapped(candidates, EventListEditor::Encode(at, false), kEventListCapacity - 1);

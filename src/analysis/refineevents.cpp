@@ -1,6 +1,6 @@
 // The refinement stage of the general path: prepares the working state the later stages read
-// (smoothed copy, long-baseline derivative and its classes, saturation level, tail markers, end
-// estimate) and builds AnalysisEventList from steep falling edges, small and strong reflections.
+// (long-baseline derivative and its classes, tail markers, end estimate) and builds
+// AnalysisEventList from steep falling edges, small and strong reflections.
 #include <algorithm>
 #include <array>
 
@@ -11,15 +11,9 @@
 
 namespace lumetra {
 
-void CAnalyse::RefineEvents(const SampleArray& traceSamples, double spacing, int16_t range, int16_t pulseNs) {
-    samples = traceSamples;
-    workSamples = traceSamples;
-    sampleSpacing = spacing;
-    rangeIndex = range;
-    pulseWidthNs = pulseNs;
+void CAnalyse::RefineEvents() {
     AnalysisEventList.fill(0);
     EndCandidateList.fill(0);
-    FindSaturationLevel();
 
     refinement::PrepareWorkingState(*this);
     refinement::CollectCandidates(*this);
@@ -33,25 +27,17 @@ void CAnalyse::RefineEvents(const SampleArray& traceSamples, double spacing, int
 namespace refinement {
 namespace {
 
-// A 9-point moving average of the work copy, kept in slopeClass until the derivative replaces it.
-void SmoothIntoScratch(CAnalyse& a) {
-    const SampleArray& w = a.workSamples;
-    a.slopeClass[0] = a.samples[0];
-    for (int i = 1; i < kSamplesPerTrace; ++i) {
-        const int m = std::clamp(i, 5, 16350);
-        a.slopeClass[i] = static_cast<uint16_t>(WindowSum(w, m - 4, 9) / 9);
-    }
-}
-
-// The last sample, counted from index 16000 down, that lies more than h above the smoothed tail.
+// The last sample, counted from index 16000 down, that lies more than h above the tail: the mean of
+// the 9-point moving average over 15301..16000.
 void EstimateFiberEnd(CAnalyse& a) {
+    const SampleArray& s = a.samples;
     double sum = 0;
-    for (int i = 15301; i <= 16000; ++i) sum += a.slopeClass[i];
+    for (int i = 15301; i <= 16000; ++i) sum += static_cast<uint16_t>(WindowSum(s, i - 4, 9) / 9);
     const auto tail = static_cast<uint16_t>(Trunc(sum / 700));
-    const int h = a.rangeIndex < 8 ? 6500 : 3000;
+    const int h = a.Inputs().rangeIndex < 8 ? 6500 : 3000;
     a.endEstimate = 20;
     for (int d = 16000; d >= 21; --d) {
-        if (a.samples[d] - tail > h) {
+        if (s[d] - tail > h) {
             a.endEstimate = static_cast<uint16_t>(d);
             return;
         }
@@ -100,7 +86,8 @@ void MarkTailNoise(CAnalyse& a) {
 // Short settings (range index 2 or less, pulse 10 ns or less): reflections near the start show as
 // runs of sharp single-sample rises; their feet go to EndCandidateList.
 void FindStartReflections(CAnalyse& a) {
-    if (a.rangeIndex > 2 || a.pulseWidthNs > 10) return;
+    const AnalysisInputs& in = a.Inputs();
+    if (in.rangeIndex > 2 || in.pulseWidthNs > 10) return;
     const SampleArray& s = a.samples;
     EventListEditor candidates(a.EndCandidateList);
     const int end = std::min<int>(150, a.scanLimit);
@@ -153,13 +140,13 @@ void ClassifySlopes(CAnalyse& a, int threshold) {
 }
 
 void PrepareWorkingState(CAnalyse& a) {
-    SmoothIntoScratch(a);
     EstimateFiberEnd(a);
     MarkTailNoise(a);
     FindStartReflections(a);
     a.ComputeDerivative();
     RemoveDerivativeBaseline(a);
-    ClassifySlopes(a, Trunc(3200 * a.sampleSpacing * a.Typical()));
+    const AnalysisInputs& in = a.Inputs();
+    ClassifySlopes(a, Trunc(3200 * in.spacing * in.Typical()));
 }
 
 }  // namespace refinement

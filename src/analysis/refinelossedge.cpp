@@ -73,7 +73,7 @@ int DropStart(const SampleArray& s, int c) {
 // a line fitted over the drop when the drop is clearly steeper.
 int FlatEdgeStart(CAnalyse& a, int j, double slope1, double intercept1) {
     const SampleArray& s = a.samples;
-    const double sp = a.sampleSpacing;
+    const double sp = a.Inputs().spacing;
     const auto line = [&](int x) { return static_cast<uint16_t>(Trunc(slope1 * sp * x + intercept1)); };
     int u = j - 20;
     for (; u < j + 60; ++u) {
@@ -84,12 +84,12 @@ int FlatEdgeStart(CAnalyse& a, int j, double slope1, double intercept1) {
     if (u >= j + 60) return j;
     j = u;
     const int start = j + 20;
-    const int fall = Trunc(1.5 * a.SlopePerSample() * 10) + 2;
+    const int fall = Trunc(1.5 * a.Inputs().SlopePerSample() * 10) + 2;
     int g = 0;
     while (g < 6 && MeanFrom(s, start + 10 * (g + 1), 3) <= MeanFrom(s, start + 10 * g, 3) - fall) ++g;
     a.FitLine(start, g >= 1 && g <= 5 ? start + 10 * g : j + 70);
-    if (std::fabs(a.fitSlope) > 2 * std::fabs(slope1)) {
-        const int x = Trunc((a.fitIntercept - intercept1) / (slope1 - a.fitSlope) / sp);
+    if (std::fabs(a.fit.slope) > 2 * std::fabs(slope1)) {
+        const int x = Trunc((a.fit.intercept - intercept1) / (slope1 - a.fit.slope) / sp);
         if (j - 100 < x && x < j + 100) j = x;
     }
     return j;
@@ -99,7 +99,7 @@ int FlatEdgeStart(CAnalyse& a, int j, double slope1, double intercept1) {
 // a line fit of the fiber before it.
 int EdgeFromFit(CAnalyse& a, const EventListEditor& list, int k, EdgeSearch& x, int edge) {
     const SampleArray& s = a.samples;
-    const double st = a.SlopePerSample();
+    const double st = a.Inputs().SlopePerSample();
     const int* m = x.m;
     int& b = x.b;
     const bool last = k == list.Count();
@@ -125,9 +125,9 @@ int EdgeFromFit(CAnalyse& a, const EventListEditor& list, int k, EdgeSearch& x, 
     } else {
         a.FitLine(j, j + 20);
     }
-    const double slope1 = a.fitSlope;
-    const double intercept1 = a.fitIntercept;
-    if (std::fabs(slope1) >= 1.5 * a.Typical()) return SteepLossStart(a, j);
+    const double slope1 = a.fit.slope;
+    const double intercept1 = a.fit.intercept;
+    if (std::fabs(slope1) >= 1.5 * a.Inputs().Typical()) return SteepLossStart(a, j);
     return FlatEdgeStart(a, j, slope1, intercept1);
 }
 
@@ -146,7 +146,7 @@ void RefineLossEdge(CAnalyse& a, int k) {
     if (mode <= 0) return;
 
     const SampleArray& s = a.samples;
-    const double st = a.SlopePerSample();
+    const double st = a.Inputs().SlopePerSample();
     EdgeSearch x;
     for (int b = 0; b < 20; ++b) x.m[b] = MeanFrom(s, edge - 160 + 20 * b, 20);
     static constexpr int kLimits[4][3] = {{0, 0, 0}, {0, 8, 7}, {8, 19, 9}, {0, 19, 8}};

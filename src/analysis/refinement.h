@@ -10,8 +10,8 @@ namespace lumetra::refinement {
 inline constexpr uint16_t kSteepFall = 400;
 inline constexpr uint16_t kSteepRise = 50;
 
-// Smoothing, end estimate, tail noise markers, start reflections of short settings, derivative,
-// its baseline and the first per-sample classes.
+// End estimate, tail noise markers, start reflections of short settings, derivative, its baseline
+// and the first per-sample classes.
 void PrepareWorkingState(CAnalyse& a);
 
 // Per-sample classes of the scaled derivative: kSteepFall above the threshold, kSteepRise below

@@ -23,9 +23,9 @@ int WalkDownRise(const SampleArray& s, int p) {
 class PeakTest {
 public:
     PeakTest(const CAnalyse& a, const EventListEditor& list, int k, int p)
-        : a_(a), s_(a.samples), p_(p), st_(a.SlopePerSample()) {
+        : a_(a), s_(a.samples), p_(p), st_(a.Inputs().SlopePerSample()) {
         base_ = MeanOver(s_, p - 2, p);
-        h1_ = std::max(50, Trunc(1.2 * a.pulseWidthNs / (10 * a.sampleSpacing)));
+        h1_ = std::max(50, Trunc(1.2 * a.Inputs().pulseWidthNs / (10 * a.Inputs().spacing)));
         if (h1_ > p) return;
         applies_ = true;
         if (k > 1 && p - list.Position(k - 1) < 100) h1_ = (p - list.Position(k - 1)) / 3;
@@ -197,7 +197,7 @@ void ResolveStaircase(CAnalyse& a, EventListEditor& list, int k, int p, int z, c
     const int* m = bm.m;
     if (!(m[5] < m[4] && m[6] < m[5] && (m[7] < m[6] || m[7] + 4000 < m[4]))) return;
     const SampleArray& s = a.samples;
-    const double st = a.SlopePerSample();
+    const double st = a.Inputs().SlopePerSample();
     const int after = MeanFrom(s, p + 4 * z, 20);
     const int prev = k > 1 ? list.Position(k - 1) : 0;
     if (!(s[p] - after > Trunc(3 * st * (4 * z + 10)) && (k == 1 || p < prev + 150))) return;
@@ -245,7 +245,8 @@ void RefinePositions(CAnalyse& a) {
         }
         if (p < 80 || p > 16000) continue;
         if (PlacementAllowed(list, k, p)) list.SetPosition(k, p, true);
-        const int z = a.pulseWidthNs < 3000 ? 5 : a.pulseWidthNs < 10000 ? 10 : 20;
+        const AnalysisInputs& in = a.Inputs();
+        const int z = in.pulseWidthNs < 3000 ? 5 : in.pulseWidthNs < 10000 ? 10 : 20;
         const BlockMeans blocks(a.samples, p, z);
         if (!PlaceAtPeakFoot(a, list, k, p, z, blocks)) ResolveStaircase(a, list, k, p, z, blocks);
     }

@@ -38,7 +38,7 @@ void DropSteepTail(CAnalyse& a) {
         const int p = list.LastPosition();
         if (!(p >= 81 && p <= 15999 && a.slopeClass[p - 80] == kSteepFall && p > 600)) return;
         a.FitLine(p - 600, p);
-        if (std::fabs(a.fitSlope) <= 4 || 600 * a.sampleSpacing <= 200) return;
+        if (std::fabs(a.fit.slope) <= 4 || 600 * a.Inputs().spacing <= 200) return;
         list.Remove(list.Count());
     }
 }

@@ -25,7 +25,7 @@ bool InsideReflection(const SampleArray& s, int a, int b) {
 void CollapseClosePairs(CAnalyse& a) {
     EventListEditor list(a);
     const SampleArray& s = a.samples;
-    const int w = Trunc(a.pulseWidthNs * 0.1 / a.sampleSpacing + 0.5);
+    const int w = a.Inputs().PulseLengthSamples();
     for (int k = list.Count(); k >= 2; --k) {
         const int first = list.Position(k - 1);
         const int second = list.Position(k);
@@ -111,7 +111,7 @@ void CutAfterLastReflection(CAnalyse& a, int noiseFloor) {
         return;
     }
     t0 = t;
-    const double st = a.SlopePerSample();
+    const double st = a.Inputs().SlopePerSample();
     const int fall = Trunc(1.5 * st * 32);
     const int steepFall = Trunc(4.5 * st * 32);
     while ((t < blocks && b[t - 1] > fall + b[t]) ||

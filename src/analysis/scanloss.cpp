@@ -120,14 +120,16 @@ void CandidateScan::LossStep() {
         }
     }
     const int p = a.LocateEvent(j, 1, prev);
-    const int u = a.rangeIndex == 0 ? 4 : a.rangeIndex == 1 ? 2 : 1;
+    const AnalysisInputs& in = a.Inputs();
+    const int u = in.rangeIndex == 0 ? 4 : in.rangeIndex == 1 ? 2 : 1;
     if (p <= 30 * u || StepStandsOut(p, j, walkRanOut)) AcceptLossStep(p);
 }
 
 // The level before the step lies clearly below the top, the fiber before it is not falling steeply
 // and the trace does not rise again after it.
 bool CandidateScan::StepStandsOut(int p, int j, bool walkRanOut) const {
-    const int u = a.rangeIndex == 0 ? 4 : a.rangeIndex == 1 ? 2 : 1;
+    const AnalysisInputs& in = a.Inputs();
+    const int u = in.rangeIndex == 0 ? 4 : in.rangeIndex == 1 ? 2 : 1;
     const int pulseWindow = st.pulseWindow;
     int top = st.traceMax;
     if (pulseWindow > 100) {

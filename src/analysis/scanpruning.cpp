@@ -15,7 +15,7 @@ void CandidateScan::Prune() {
         return;
     }
     const int g = list.positions[n - 1] - list.positions[n - 2] + 1;
-    const int range = std::max<int>(a.rangeIndex, 0);
+    const int range = std::max<int>(a.Inputs().rangeIndex, 0);
     const int f = range < 4 ? 1 << (3 - range) : 1;
     const bool bothLoss = a.candidateKinds[n - 1] == kLossStep && a.candidateKinds[n - 2] == kLossStep;
     if (g <= 5 * f) {
@@ -42,7 +42,7 @@ void CandidateScan::PruneLossPair(int g) {
     const int q = g / 4;
     int e[12];
     for (int m = 0; m < 12; ++m) e[m] = MeanFrom(s, pa + (m - 4) * q, q);
-    const auto slope = [&](int m) { return (e[m] + e[m + 1] - e[m + 2] - e[m + 3]) / 4.0 / a.sampleSpacing / q; };
+    const auto slope = [&](int m) { return (e[m] + e[m + 1] - e[m + 2] - e[m + 3]) / 4.0 / a.Inputs().spacing / q; };
     const double s1 = slope(0), s2 = slope(4), s3 = slope(8);
     if (s2 <= 0 || (s1 > 0 && s3 > 0 && 2 * s2 / s1 < s3 / s2)) pa = pb;
 }

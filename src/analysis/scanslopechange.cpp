@@ -19,7 +19,7 @@ void CandidateScan::SlopeChange() {
     const int c = std::min(i < 100 ? i / 10 : i < 200 ? 10 : (i - 50) / 10, 32);
     const auto x = [&](int blocks) { return MeanFrom(s, i + blocks * c, c); };
     const int x0 = x(0), xm5 = x(-5), xm10 = x(-10), x5 = x(5), x10 = x(10), x15 = x(15), x20 = x(20), x30 = x(30);
-    const double run = 5 * c * a.sampleSpacing;
+    const double run = 5 * c * a.Inputs().spacing;
     const double k1 = (xm5 - x0) / run, k2 = (xm10 - xm5) / run, k3 = (x0 - x5) / run;
     const double k5 = (x10 - x15) / run, k6 = (x15 - x20) / run;
     const int span = std::max({xm5 - x5, x0 - x10, x5 - x15, x10 - x20}) - Trunc(10 * c * st.sigma);
@@ -61,8 +61,8 @@ void CandidateScan::SlopeChange() {
             return;
         }
     }
-    const double slopeFactor = a.wavelengthIndex == 1 ? 0.3 : 0.2;
-    if (!(MeanFrom(s, i + 10 * c, 5 * c) + 100 + Trunc(slopeFactor * 3 * 5 * c * a.sampleSpacing) <
+    const double slopeFactor = a.Inputs().wavelengthIndex == 1 ? 0.3 : 0.2;
+    if (!(MeanFrom(s, i + 10 * c, 5 * c) + 100 + Trunc(slopeFactor * 3 * 5 * c * a.Inputs().spacing) <
           MeanTo(s, i, 5 * c)))
         return;
 

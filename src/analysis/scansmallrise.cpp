@@ -14,7 +14,7 @@ void CandidateScan::SmallRise() {
         i += 5;
         return;
     }
-    const int tol = Trunc(10000 * a.sampleSpacing * 0.3);
+    const int tol = Trunc(10000 * a.Inputs().spacing * 0.3);
     bool flat = true;
     int previous = MeanTo(s, p - 1, 10);
     for (int r = 1; r < 10; ++r) {
@@ -22,7 +22,7 @@ void CandidateScan::SmallRise() {
         flat = flat && std::abs(mean - previous) <= tol;
         previous = mean;
     }
-    if (a.rangeIndex >= 4 && !flat) return;
+    if (a.Inputs().rangeIndex >= 4 && !flat) return;
 
     int j = p + 2;
     int top = MeanFrom(s, j, 3);

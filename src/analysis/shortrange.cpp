@@ -28,7 +28,6 @@ public:
     ShortRangeMeasurement(CAnalyse& a, TraceRecord& slot, float scale) : MeasurementRun(a, slot, scale) {}
 
     void Run() {
-        a_.FindSaturationLevel();
         saturationEnd_ = SaturationEnd(a_, window_);
         if (list_.Empty()) {
             slot_.eventCount = 0;
@@ -119,7 +118,7 @@ private:
         const int kind = Kind(k);
         EventRecord& row = slot_.events[k];
         row.sampleIndex = static_cast<uint16_t>(p);
-        row.position = static_cast<float>(p * sp_ * a_.helixFactor * 0.001);
+        row.position = static_cast<float>(p * sp_ * in_.helixFactor * 0.001);
         FitBefore(k, p, at.pp, row);
         const EventFits fits = FitAround(at, false, row);
         double loss = 0;
@@ -140,7 +139,7 @@ private:
                 base = std::min(base, SampleAt(s_, j));
             }
             row.reflectance = static_cast<float>(
-                ReflectanceFromPeak(peak, std::min(base, peak), a_.pulseWidthNs, a_.wavelengthIndex, 1));
+                ReflectanceFromPeak(peak, std::min(base, peak), in_.pulseWidthNs, in_.wavelengthIndex, 1));
         }
         Accumulate(k, p, at.last, row);
     }
@@ -150,13 +149,10 @@ private:
 
 }  // namespace
 
-void CAnalyse::MeasureShortRangeEvents(const SampleArray& traceSamples, double spacing, float scale,
-                                       const EventPositionList& list, int16_t wavelength, int16_t range,
-                                       int16_t pulseNs, TraceRecord& slot) {
+void CAnalyse::MeasureShortRangeEvents(float scale, const EventPositionList& list, TraceRecord& slot) {
     EventPositionList entries = list;
     for (int k = 1; k <= kEventListCapacity; ++k) entries[k] &= kPositionMask;
-    measurement::StoreMeasurementInputs(*this, traceSamples, spacing, entries, range, pulseNs);
-    wavelengthIndex = wavelength;
+    measurement::StoreMeasurementList(*this, entries);
     ShortRangeMeasurement(*this, slot, scale).Run();
 }
 

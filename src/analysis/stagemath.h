@@ -1,14 +1,17 @@
-// Arithmetic shared by the refinement, clean-up and measurement stages.
+// Arithmetic shared by the analysis stages.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/detection.h"
-
 namespace lumetra {
 
-using detection::Trunc;
+// Truncation toward zero of a floating value into an int; NaN gives 0 and huge values saturate,
+// so a degenerate trace or spacing can never turn into undefined behaviour.
+inline int Trunc(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
+}
 
 // Rounds half away from zero to 0.001.
 inline double RoundToThousandth(double v) {

@@ -8,8 +8,10 @@
 namespace lumetra::detection {
 namespace {
 
-int PulseWindow(int pulseNs, double spacing) {
-    int w = Trunc(pulseNs * 0.1 / spacing + 0.5);
+int PulseWindow(const AnalysisInputs& in) {
+    const int pulseNs = in.pulseWidthNs;
+    const double spacing = in.spacing;
+    const int w = in.PulseLengthSamples();
     if (pulseNs < 30) return Trunc(6 / spacing + 0.5);
     if (pulseNs < 200) return 2 * w;
     if (pulseNs < 1000) return Trunc(w * 1.2);
@@ -132,23 +134,24 @@ int ScanStart(const SampleArray& s, int range, int traceMax) {
 
 TraceStatistics MeasureTraceStatistics(const CAnalyse& a) {
     const SampleArray& s = a.samples;
+    const AnalysisInputs& in = a.Inputs();
     TraceStatistics st;
-    st.sigma = a.SlopePerSample();
+    st.sigma = in.SlopePerSample();
     st.traceMax = *std::max_element(s.begin(), s.begin() + 16300);
-    st.pulseWindow = PulseWindow(a.pulseWidthNs, a.sampleSpacing);
+    st.pulseWindow = PulseWindow(in);
     st.noiseDeviation = a.NoiseFloorDeviation(st.noiseFloor);
     st.endMargin = EndMargin(st.noiseDeviation);
 
     const int estimate = FirstScanEndEstimate(s, st, FarEndDeclineRate(s, st.sigma));
-    if (a.rangeIndex < 2) {
+    if (in.rangeIndex < 2) {
         st.scanEnd = ShortRangeScanEnd(a, st, estimate);
         st.slopeEnd = st.scanEnd;
     } else {
         st.scanEnd = LongRangeScanEnd(a, st, estimate);
     }
 
-    st.minEventDistanceM = MinimumEventDistance(a.rangeIndex, a.wavelengthIndex, a.pulseWidthNs);
-    st.scanStart = std::max(ScanStart(s, a.rangeIndex, st.traceMax), kScanWindow);
+    st.minEventDistanceM = MinimumEventDistance(in.rangeIndex, in.wavelengthIndex, in.pulseWidthNs);
+    st.scanStart = std::max(ScanStart(s, in.rangeIndex, st.traceMax), kScanWindow);
     return st;
 }
 

@@ -6,11 +6,14 @@ namespace lumetra {
 
 const char* const kDesktopUsage =
     "Usage: lumetra [--language en|zh-CN|zh-TW|CODE] [--codepage NAME] [--analyse]\n"
-    "               [--screenshot OUT.png [--size WxH]] [FILE.sor...]\n\n"
+    "               [--dialog NAME [--dialog-action]] [--screenshot OUT.png [--size WxH]] [FILE...]\n\n"
     "  FILE...          the first file is opened, every file is added to the file list\n"
     "  --analyse        run the event analysis after opening\n"
     "  --screenshot F   write a picture of the window to the PNG file F and exit\n"
     "  --size WxH       window size in pixels (default 940x650)\n"
+    "  --dialog NAME    open the dialog NAME on its own instead of the window (conversion: the folder of the\n"
+    "                   first FILE is listed and the FILEs are selected); --screenshot writes the dialog\n"
+    "  --dialog-action  carry out the dialog's main action first (conversion: convert the selection)\n"
     "  --language L     language of the window (default en, or LUMETRA_LANGUAGE)\n"
     "  --codepage C     code page of texts inside files (default by language, or LUMETRA_CODEPAGE)\n"
     "  --help           this list of options\n"
@@ -69,6 +72,11 @@ DesktopArguments ParseDesktopArguments(const std::vector<std::string>& args) {
             options.manual = true;
         } else if (arg == "--analyse" || arg == "--analyze") {
             options.analyse = true;
+        } else if (arg == "--dialog-action") {
+            options.dialogAction = true;
+        } else if (const auto dialog = OptionValue(args, index, "--dialog", result.error)) {
+            options.dialog = *dialog;
+            if (result.error.empty() && dialog->empty()) result.error = "--dialog needs a name";
         } else if (const auto path = OptionValue(args, index, "--screenshot", result.error)) {
             options.screenshot = *path;
             if (result.error.empty() && path->empty()) result.error = "--screenshot needs a file name";

@@ -1,5 +1,5 @@
 // The command line of the desktop program, after the run settings (language, code page) are taken
-// out: lumetra [--analyse] [--screenshot OUT.png [--size WxH]] [FILE...]
+// out: lumetra [--analyse] [--dialog NAME [--dialog-action]] [--screenshot OUT.png [--size WxH]] [FILE...]
 #pragma once
 
 #include <QSize>
@@ -17,6 +17,8 @@ struct DesktopOptions {
     std::string screenshot;          // when set: write the window to this PNG and exit
     std::optional<QSize> size;       // window size instead of 940 x 650
     std::vector<std::string> files;  // the first is loaded, all are listed
+    std::string dialog;              // when set: open this dialog on its own (see DialogEntries)
+    bool dialogAction = false;       // carry out the dialog's main action first
 };
 
 struct DesktopArguments {

@@ -2,11 +2,13 @@
 
 #include <QPalette>
 #include <QProxyStyle>
+#include <QThread>
 #include <QToolTip>
 #include <iostream>
 
 #include "app/appidentity.h"
 #include "app/commandline.h"
+#include "app/dialogregistry.h"
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
 #include "app/manualpage.h"
@@ -38,6 +40,39 @@ void ConfigureToolTips() {
     palette.setColor(QPalette::ToolTipBase, Qt::white);
     palette.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(palette);
+}
+
+// Lets the window system lay out and paint a new window (and the file system model list folders).
+void SettleWindows() {
+    for (int round = 0; round < 10; ++round) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+bool SaveScreenshot(QWidget& widget, const std::string& path) {
+    if (widget.grab().save(QString::fromLocal8Bit(path.c_str()), "PNG")) return true;
+    std::cerr << "lumetra: cannot write the screenshot " << path << '\n';
+    return false;
+}
+
+// --dialog NAME: the dialog on its own, modal, or written to the screenshot file.
+int RunDialog(CLumetraDlg& window, const DesktopOptions& options) {
+    const DialogEntry* entry = FindDialog(options.dialog);
+    if (entry == nullptr) {
+        std::cerr << "lumetra: unknown dialog \"" << options.dialog << "\"; dialogs:";
+        for (const DialogEntry& known : DialogEntries()) std::cerr << ' ' << known.name;
+        std::cerr << '\n';
+        return kExitUsage;
+    }
+    const std::unique_ptr<QDialog> dialog = entry->open(window, {options.files, options.dialogAction});
+    if (options.screenshot.empty()) {
+        dialog->exec();
+        return kExitOk;
+    }
+    dialog->show();
+    SettleWindows();
+    return SaveScreenshot(*dialog, options.screenshot) ? kExitOk : kExitFailure;
 }
 
 }  // namespace
@@ -83,6 +118,7 @@ int CLumetraApp::Run() {
         prompts = std::make_unique<DialogPrompts>();
     }
     CLumetraDlg window(std::move(prompts));
+    if (!options.dialog.empty()) return RunDialog(window, options);
     if (options.size) window.ResizeCentred(*options.size);
     window.show();
     if (!options.files.empty()) {
@@ -93,11 +129,7 @@ int CLumetraApp::Run() {
     if (!screenshot) return QApplication::exec();
 
     QApplication::processEvents();
-    if (!window.grab().save(QString::fromLocal8Bit(options.screenshot.c_str()), "PNG")) {
-        std::cerr << "lumetra: cannot write the screenshot " << options.screenshot << '\n';
-        return kExitFailure;
-    }
-    return kExitOk;
+    return SaveScreenshot(window, options.screenshot) ? kExitOk : kExitFailure;
 }
 
 }  // namespace lumetra

@@ -88,6 +88,9 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::About:
         ShowAbout();
         break;
+    case Command::SorFormat:
+        SorFormatConversion();
+        break;
     case Command::Print:
         PrintCommand();
         break;
@@ -95,7 +98,6 @@ void CLumetraDlg::RunCommand(Command command) {
         PreviewCommand();
         break;
     case Command::BatPrint:
-    case Command::SorFormat:
     case Command::Threshold:
     case Command::AddEvent:
     case Command::DeleteEvent:

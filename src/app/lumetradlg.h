@@ -21,6 +21,7 @@ class CEventTableModel;
 class CFileListModel;
 class CPreParent;
 class CSidePanel;
+class CSorFormatConversion;
 class PrintJob;
 struct PrintRequest;
 class TraceViewWidget;
@@ -67,6 +68,8 @@ public:
     // The preview window as the Preview command opens it, on the print job of the loaded traces;
     // nullptr before the first load.
     std::unique_ptr<CPreParent> CreatePreview();
+    // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
+    std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<PrintRequest> BuildPrintRequest();
     void PrintCommand();
     void PreviewCommand();
+    void SorFormatConversion();
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();

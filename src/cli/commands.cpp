@@ -9,6 +9,7 @@ int RunRender(const Arguments& args);    // rendercommand.cpp
 int RunSimulate(const Arguments& args);  // simulatecommand.cpp
 int RunAnalyse(const Arguments& args);   // analysecommand.cpp
 int RunReport(const Arguments& args);    // reportcommand.cpp
+int RunConvert(const Arguments& args);   // convertcommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -32,10 +33,15 @@ const std::vector<Command>& AllCommands() {
          "(--analyse: each file opened, analysed and printed as the Print command does; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          RunReport},
-        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
-         "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "
-         "bundled scenarios)",
+        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list",
+         "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--device: also "
+         "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --list: the bundled "
+         "scenarios)",
          RunSimulate},
+        {"convert", "[--jobs N] FILE.otdr|DIR ...",
+         "convert device files (a DIR gives its *.otdr and *.OTDR files) into NAME.sor beside each and print the "
+         "counter line; --jobs: files converted at once (default: the number of cores)",
+         RunConvert},
     };
     return commands;
 }

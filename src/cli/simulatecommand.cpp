@@ -1,5 +1,6 @@
-// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] | --list: simulates a trace and
-// writes it as an SR-4731 file with a JSON file of the events it contains.
+// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list: simulates a
+// trace and writes it as an SR-4731 file with a JSON file of the events it contains (--device: also
+// as device files in every layout that converts).
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -7,8 +8,11 @@
 #include <memory>
 
 #include "cli/options.h"
+#include "files/devicesamples.h"
+#include "files/devicewriter.h"
 #include "files/fileflow.h"
 #include "sim/scenariolibrary.h"
+#include "sim/simulateddevice.h"
 #include "sim/simulatedset.h"
 
 namespace lumetra::cli {
@@ -18,6 +22,23 @@ namespace {
 bool ParseSeed(const std::string& text, uint32_t& seed) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// Writes the trace as a device file in every layout that converts: DIR/NAME-<points>-<range>m.otdr.
+bool WriteDeviceFiles(const sim::Scenario& scenario, const sim::SimulatedTrace& trace, const std::string& out) {
+    const auto record = std::make_unique<DeviceRecord>();
+    for (const DeviceLayout& layout : DeviceLayouts()) {
+        sim::FillDeviceRecord(scenario, trace, layout, *record);
+        const std::string name =
+            scenario.name + "-" + std::to_string(layout.pointCount) + "-" + std::to_string(layout.rangeM) + "m.otdr";
+        const std::string path = (std::filesystem::path(out) / name).string();
+        if (!WriteDeviceFile(*record, path)) {
+            std::cerr << "lumetra-cli: cannot write " << path << '\n';
+            return false;
+        }
+        std::cout << path << '\n';
+    }
+    return true;
 }
 
 int ListScenarios() {
@@ -33,7 +54,7 @@ int ListScenarios() {
 }  // namespace
 
 int RunSimulate(const Arguments& args) {
-    const ParsedOptions options = ParseOptions(args, {"--list"}, {"--scenario", "--out", "--seed"});
+    const ParsedOptions options = ParseOptions(args, {"--list", "--device"}, {"--scenario", "--out", "--seed"});
     if (!options.ok) return UsageError("simulate", options.error);
     if (!options.positional.empty()) return UsageError("simulate", "unexpected argument " + options.positional[0]);
     if (options.Has("--list")) return ListScenarios();
@@ -79,6 +100,7 @@ int RunSimulate(const Arguments& args) {
         return kExitFileError;
     }
     std::cout << sorPath << '\n' << truthPath << '\n';
+    if (options.Has("--device") && !WriteDeviceFiles(scenario, trace, *out)) return kExitFileError;
     return kExitOk;
 }
 

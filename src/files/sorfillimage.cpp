@@ -11,13 +11,6 @@ namespace lumetra {
 
 namespace {
 
-// A value in dB (or dB/km) in 0.001 units, rounded half away from zero.
-template <typename T>
-T Thousandths(float value) {
-    const double v = value;
-    return TruncateTo<T>((v + (v < 0 ? -0.0005 : 0.0005)) * 1000);
-}
-
 const char* UnitsCode(LengthUnit unit) {
     switch (unit) {
     case LengthUnit::kft:
@@ -43,22 +36,16 @@ void FillEvents(CSorFileRW& image, const TraceRecord& slot, double spacingM, dou
     keyEvents.count = static_cast<int16_t>(count + (startInFront ? 1 : 0));
     image.AllocateEvents();
     size_t next = 0;
-    if (startInFront) {
-        SorEvent& start = keyEvents.events[next++];
-        start = SorEvent{};
-        start.number = 1;
-        start.code = "0M9999";
-        start.markers = {0, 0, timeOf(40), timeOf(80), timeOf(20)};
-    }
+    if (startInFront) FillStartEvent(keyEvents.events[next++], spacingM, n);
     for (int r = 0; r < count; ++r) {
         const EventRecord& row = slot.events[r];
         SorEvent& event = keyEvents.events[next++];
         event = SorEvent{};
         event.number = static_cast<uint16_t>(next);
         event.propagationTime = timeOf(row.sampleIndex);
-        event.attenuation = Thousandths<int16_t>(row.attenuation);
-        event.loss = Thousandths<int16_t>(row.loss);
-        event.reflectance = Thousandths<int32_t>(row.reflectance);
+        event.attenuation = RoundedThousandths<int16_t>(row.attenuation);
+        event.loss = RoundedThousandths<int16_t>(row.loss);
+        event.reflectance = RoundedThousandths<int32_t>(row.reflectance);
         char code[] = "0F9999";  // reflective or not, then end of fiber or found by analysis
         code[0] = (row.type == kEventDown || row.type == kEventUp) ? '0' : '1';
         code[1] = (r == count - 1) ? 'E' : 'F';
@@ -73,11 +60,7 @@ void FillEvents(CSorFileRW& image, const TraceRecord& slot, double spacingM, dou
 
 }  // namespace
 
-void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, int wavelengthIndex, int64_t timeStamp) {
-    const TraceRecord& slot = set.slots[slotIndex];
-    const TestCondition& condition = set.condition;
-    const SupplierInfo& supplier = set.supplier;
-    SorSupParams& sup = image.supParams;
+void FillSupplierBlock(SorSupParams& sup, const SupplierInfo& supplier) {
     sup.supplierName = supplier.supplierName;
     sup.mainframeId = supplier.mainframeId;
     sup.mainframeSerial = supplier.mainframeSerial;
@@ -85,6 +68,21 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
     sup.moduleSerial = supplier.moduleSerial;
     sup.softwareRevision = supplier.softwareRevision;
     sup.other = supplier.other;
+}
+
+void FillStartEvent(SorEvent& start, double spacingM, double n) {
+    auto timeOf = [&](double sampleIndex) { return KmToTravelTime(sampleIndex * spacingM / 1000, n); };
+    start = SorEvent{};
+    start.number = 1;
+    start.code = "0M9999";
+    start.markers = {0, 0, timeOf(40), timeOf(80), timeOf(20)};
+}
+
+void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, int wavelengthIndex, int64_t timeStamp) {
+    const TraceRecord& slot = set.slots[slotIndex];
+    const TestCondition& condition = set.condition;
+    const SupplierInfo& supplier = set.supplier;
+    FillSupplierBlock(image.supParams, supplier);
     const bool own = image.IsOwnSupplier();
 
     const int wavelength = ValidWavelengthIndex(wavelengthIndex);

@@ -9,6 +9,13 @@
 
 namespace lumetra {
 
+// Copies every field of the supplier block.
+void FillSupplierBlock(SorSupParams& sup, const SupplierInfo& supplier);
+
+// The start event put in front of a slot's events when its first event is not at sample 0: event 1
+// at time 0, code "0M9999", markers 0, 0 and the times of samples 40, 80 and 20.
+void FillStartEvent(SorEvent& start, double spacingM, double n);
+
 // Fills the image from slot `slot` (already cleared, samples set) for the given wavelength index and
 // date/time stamp, then prepares the blocks and computes their sizes.
 void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slot, int wavelengthIndex, int64_t timeStamp);

@@ -18,4 +18,11 @@ T TruncateTo(double value) {
     return static_cast<T>(value);
 }
 
+// A value in dB (or dB/km) in 0.001 units, rounded half away from zero, as the file formats store it.
+template <typename T>
+T RoundedThousandths(float value) {
+    const double v = value;
+    return TruncateTo<T>((v + (v < 0 ? -0.0005 : 0.0005)) * 1000);
+}
+
 }  // namespace lumetra

@@ -1,0 +1,68 @@
+// The file picking block of the batch dialogs: a folder tree, the files of the chosen folder, the
+// selection list and its four buttons (Add, Delete, Select All, Clear). The dialog gives the file
+// type and the function that lists a folder; the block keeps both lists.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "model/fileinformation.h"
+#include "text/language.h"
+
+class QComboBox;
+class QFileSystemModel;
+class QGridLayout;
+class QPushButton;
+class QTableView;
+class QTreeView;
+
+namespace lumetra {
+
+class CFileInformationModel;
+
+class CFileSelectionPanel : public QWidget {
+    Q_OBJECT
+public:
+    using FolderLister = std::function<CFileInformationArray(const std::string& folder)>;
+
+    // fileType is the one entry of the file-type box (".otdr", "sor").
+    CFileSelectionPanel(UiLanguage language, const QString& fileType, FolderLister lister, QWidget* parent = nullptr);
+
+    // Makes folder current in the tree and lists its files.
+    void SetFolder(const std::string& folder);
+    const std::string& Folder() const { return folder_; }
+    // Lists the current folder's files again.
+    void RefreshFolderFiles();
+
+    const CFileInformationArray& FolderFiles() const { return folderFiles_; }
+    const CFileInformationArray& SelectedFiles() const { return selectedFiles_; }
+
+    // The button actions: add the highlighted (or every) row of the folder list to the selection,
+    // skipping entries already there; remove the highlighted rows of the selection; empty it.
+    void AddHighlightedFiles();
+    void AddAllFiles();
+    void DeleteHighlightedFiles();
+    void ClearSelectedFiles();
+
+    QTableView* FolderList() const { return folderList_; }
+    QTableView* SelectionList() const { return selectionList_; }
+    QTreeView* FolderTree() const { return tree_; }
+
+private:
+    QTableView* CreateList(CFileInformationModel* model);
+    void AddFiles(const std::vector<size_t>& rows);
+
+    FolderLister lister_;
+    std::string folder_;
+    CFileInformationArray folderFiles_;
+    CFileInformationArray selectedFiles_;
+    QFileSystemModel* folders_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    CFileInformationModel* folderModel_ = nullptr;
+    CFileInformationModel* selectionModel_ = nullptr;
+    QTableView* folderList_ = nullptr;
+    QTableView* selectionList_ = nullptr;
+};
+
+}  // namespace lumetra

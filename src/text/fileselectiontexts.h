@@ -1,0 +1,25 @@
+// Texts of the folder tree and file lists of the batch dialogs (conversion, batch print).
+#pragma once
+
+#include "text/language.h"
+
+namespace lumetra::texts {
+
+inline constexpr TriText kFilePathLabel{"File Path:", "文件路径：", "文件路徑："};
+inline constexpr TriText kFilesLabel{"Files:", "文件：", "文件："};
+inline constexpr TriText kFileTypeLabel{"File Type:", "文件类型：", "檔案類型："};
+inline constexpr TriText kSelectFilesLabel{"Select Files:", "选择文件：", "選擇文件："};
+inline constexpr TriText kAddFilesButton{"Add", "添加", "添加"};
+inline constexpr TriText kDeleteFilesButton{"Delete", "删除", "删除"};
+inline constexpr TriText kSelectAllFilesButton{"Select All", "全选", "全選"};
+inline constexpr TriText kClearFilesButton{"Clear", "清除", "清除"};
+inline constexpr TriText kFileNumberColumn{"No", "编号", "編號"};
+inline constexpr TriText kFileNameColumn{"File Name", "文件名", "文件名"};
+inline constexpr TriText kFileDateColumn{"Date", "日期", "日期"};
+
+// A dialog text in the language; language 2 keeps the built-in (Simplified Chinese) text.
+inline std::string_view DialogText(const TriText& text, UiLanguage language) {
+    return SelectText(text, language).value_or(text.zhCN);
+}
+
+}  // namespace lumetra::texts
