@@ -19,7 +19,7 @@ constexpr std::array kCommands = {
     CommandInfo{Command::SaveFile,          32782, 1003, 0,               &kSaveFileItem,          &kSaveFileTip,          ":/icons/save.svg",             true,  true},
     CommandInfo{Command::Preview,           32810, 0,    0,               &kPreviewItem,           nullptr,                "",                             true,  true},
     CommandInfo{Command::Print,             32812, 0,    0,               &kPrintItem,             nullptr,                "",                             true,  true},
-    CommandInfo{Command::BatPrint,          32814, 0,    0,               &kBatPrintItem,          nullptr,                "",                             false, false},
+    CommandInfo{Command::BatPrint,          32814, 0,    0,               &kBatPrintItem,          nullptr,                "",                             false, true},
     CommandInfo{Command::SorFormat,         32830, 0,    0,               &kSorFormatItem,         nullptr,                "",                             false, true},
     CommandInfo{Command::ImportText,        32783, 0,    0,               &kExitItem,              nullptr,                "",                             false, true},
     CommandInfo{Command::MagnifyHorizontal, 32785, 1004, Qt::Key_D,       &kHorizontalMagnifyItem, &kHorizontalMagnifyTip, ":/icons/magnify-horizontal.svg", true, true},

@@ -66,6 +66,14 @@ int RunDialog(CLumetraDlg& window, const DesktopOptions& options) {
         return kExitUsage;
     }
     const std::unique_ptr<QDialog> dialog = entry->open(window, {options.files, options.dialogAction});
+    if (!dialog) {
+        std::cerr << "lumetra: the dialog \"" << options.dialog << "\" needs trace files\n";
+        return kExitFailure;
+    }
+    if (options.size) {
+        dialog->setWindowState(Qt::WindowNoState);
+        dialog->resize(*options.size);
+    }
     if (options.screenshot.empty()) {
         dialog->exec();
         return kExitOk;

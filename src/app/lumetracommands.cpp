@@ -98,6 +98,8 @@ void CLumetraDlg::RunCommand(Command command) {
         PreviewCommand();
         break;
     case Command::BatPrint:
+        BatPrintCommand();
+        break;
     case Command::Threshold:
     case Command::AddEvent:
     case Command::DeleteEvent:

@@ -16,6 +16,7 @@ class QTableView;
 namespace lumetra {
 
 class CAnalyse;
+class CBatPrint;
 class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
@@ -68,6 +69,8 @@ public:
     // The preview window as the Preview command opens it, on the print job of the loaded traces;
     // nullptr before the first load.
     std::unique_ptr<CPreParent> CreatePreview();
+    // The batch print dialog as the BatPrint command opens it, listing folder.
+    std::unique_ptr<CBatPrint> CreateBatPrint(const std::string& folder);
     // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
     std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
 
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<PrintRequest> BuildPrintRequest();
     void PrintCommand();
     void PreviewCommand();
+    void BatPrintCommand();
     void SorFormatConversion();
 
     std::unique_ptr<WindowPrompts> prompts_;

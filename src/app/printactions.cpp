@@ -1,9 +1,12 @@
-// The main window's Print and Preview commands: one loaded trace prints its report from the
-// window's values, several print one report per loaded file, each read again from disk, in slot
-// order. The system print dialog chooses the printer (a CUPS queue, or a PDF file); the preview
-// shows the same pages on screen.
+// The main window's Print, Preview and BatPrint commands: one loaded trace prints its report from
+// the window's values, several print one report per loaded file, each read again from disk, in
+// slot order. The system print dialog chooses the printer (a CUPS queue, or a PDF file); the
+// preview shows the same pages on screen; the batch print dialog prints files it reads itself.
+#include <filesystem>
+
 #include "analysis/canalyse.h"
 #include "app/lumetradlg.h"
+#include "print/batprint.h"
 #include "print/buildrequest.h"
 #include "print/preparent.h"
 #include "print/printonprinter.h"
@@ -40,6 +43,17 @@ std::unique_ptr<CPreParent> CLumetraDlg::CreatePreview() {
 
 void CLumetraDlg::PreviewCommand() {
     if (const auto preview = CreatePreview()) prompts_->RunModal(*preview);
+}
+
+std::unique_ptr<CBatPrint> CLumetraDlg::CreateBatPrint(const std::string& folder) {
+    // Files the batch reads take the window's thresholds and texts where they carry none.
+    printJob_->context = PrintContextOf(*traces_);
+    return std::make_unique<CBatPrint>(CurrentLanguage(), *printJob_, *prompts_, folder, this);
+}
+
+void CLumetraDlg::BatPrintCommand() {
+    std::error_code error;
+    prompts_->RunModal(*CreateBatPrint(std::filesystem::current_path(error).string()));
 }
 
 }  // namespace lumetra

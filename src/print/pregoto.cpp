@@ -10,6 +10,7 @@
 
 #include "app/fonts.h"
 #include "print/previewnavigation.h"
+#include "text/fileselectiontexts.h"
 #include "text/format.h"
 #include "text/previewtexts.h"
 
@@ -28,9 +29,7 @@ int ParsedNumber(const QString& text) {
 
 CPreGoto::CPreGoto(UiLanguage language, int maximum, int number, QWidget* parent)
     : QDialog(parent), maximum_(std::max(maximum, 1)) {
-    const auto text = [language](const TriText& tri) {
-        return QString::fromUtf8(SelectText(tri, language).value_or(tri.zhCN));
-    };
+    const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
     setWindowTitle(text(texts::kGoToCaption));
     setFont(ControlFont(language));
 
