@@ -15,7 +15,7 @@ namespace {
 
 const QColor kPictureBackground(254, 254, 254);
 
-// "Arial" at 16 pixels, smaller where a label would run into its value (glyphs differ from font to
+// "Arial" at 16 pixels (the values' font), smaller where a label would run into its value (glyphs differ from font to
 // font; the values stand at fixed places).
 QFont LabelFont(const std::array<QString, 5>& labels, const PreviewAreaLayout& layout) {
     QFont font(QStringLiteral("Arial"));
@@ -69,6 +69,9 @@ void CBatchPreviewArea::paintEvent(QPaintEvent*) {
     for (size_t row = 0; row < labels.size(); ++row) drawText(layout.labelX, layout.rowY[row], labels[row]);
     if (preview_ == nullptr) return;
 
+    QFont valueFont(QStringLiteral("Arial"));
+    valueFont.setPixelSize(16);
+    painter.setFont(valueFont);
     const BatchPreviewValues values = PreviewValuesOf(*preview_);
     const std::array<const std::string*, 5> shown = {&values.wavelength, &values.range, &values.pulse,
                                                      &values.averaging, &values.groupIndex};
