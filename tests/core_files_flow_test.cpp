@@ -18,6 +18,7 @@ namespace {
 
 using test::Bytes;
 using test::FxdFields;
+using test::LegacyFixture;
 
 // A single-trace SR-4731 file measured at nm, with a level that tells the files apart.
 std::vector<uint8_t> TraceAt(uint16_t nm, uint32_t stamp = 1600000000, uint32_t range = 600000, size_t pulseCount = 1,
@@ -208,46 +209,6 @@ TEST_F(FileFlow, AFailedLoadLeavesTheSetExactlyAsItWas) {
         EXPECT_EQ(Snapshot(*set), before) << name;
     }
 }
-
-// A legacy container in bytes: stamp, the 142-byte header, samples, event blocks.
-struct LegacyFixture {
-    uint32_t stamp = 201605;
-    uint16_t traceCount = 2;
-    std::array<int16_t, 4> wavelength = {1, 12, -1, -1};
-    std::array<uint32_t, 4> hasEvents = {0, 1, 0, 0};
-    uint16_t eventCount = 3;
-    uint16_t markerB = 20000;
-    uint16_t pulse = 9;  // an index: 800 ns
-    uint32_t pulseInNs = 0;
-    size_t slotsWritten = 2;
-
-    std::vector<uint8_t> Build() const {
-        Bytes b;
-        b.U32(stamp).U16(5).U16(1).U16(traceCount);
-        for (int16_t w : wavelength) b.S16(w);
-        b.U16(12).U16(3).U16(0).U16(500).U16(0).U16(pulse).U16(7).U16(1);
-        for (uint32_t gi : {146500u, 300000u, 0u, 0u}) b.U32(gi);
-        b.U16(1500).U16(markerB).U16(0).U16(42).U32(1650000000).U32(pulseInNs);
-        for (uint32_t flag : hasEvents) b.U32(flag);
-        for (int i = 0; i < 4 * 8 + 32; ++i) b.U8(0);
-        for (size_t k = 0; k < slotsWritten; ++k) {
-            for (int i = 0; i < 16384; ++i) b.U16(static_cast<uint16_t>(1000 * (k + 1) + i % 7));
-        }
-        for (size_t k = 0; k < slotsWritten; ++k) {
-            if (hasEvents[k] != 1) continue;
-            b.U16(eventCount);
-            for (int i = 0; i < 200; ++i) b.U16(static_cast<uint16_t>(i == 1 ? 60000 : 100 * i));
-            for (int i = 0; i < 200; ++i) b.U16(i == 2 ? 2 : 0);
-            for (int column = 0; column < 5; ++column) {
-                for (int i = 0; i < 200; ++i) {
-                    const float value = 0.5f * static_cast<float>(column + 1) * static_cast<float>(i);
-                    b.U32(std::bit_cast<uint32_t>(value));
-                }
-            }
-        }
-        return b.Data();
-    }
-};
 
 TEST_F(FileFlow, LegacyContainerRestoresTheWholeSet) {
     test::WriteFile(folder.Path("legacy.sor"), LegacyFixture{}.Build());

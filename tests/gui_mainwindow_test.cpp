@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
           {32782, "Save File", false},
           {32810, "Preview", false},
           {32812, "Print", false},
-          {32814, "BatPrint", false},
+          {32814, "BatPrint", true},
           {32830, "SOR Format", true},
           {32783, "Exit", true}}},
         {"Wave Operator",

@@ -2,9 +2,7 @@
 // "Print to File" does.
 #include <gtest/gtest.h>
 
-#include <QPrinter>
 #include <algorithm>
-#include <cstdio>
 
 #include "app/lumetradlg.h"
 #include "gui_support.h"
@@ -13,40 +11,14 @@
 namespace lumetra {
 namespace {
 
-// Prompts whose print dialog chooses a PDF file (or is cancelled when the path is empty).
-class PdfPrompts : public test::ScriptedPrompts {
-public:
-    PdfPrompts(std::shared_ptr<test::PromptScript> script, std::string pdf)
-        : ScriptedPrompts(std::move(script)), pdf_(std::move(pdf)) {}
-    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
-        if (pdf_.empty()) return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf_));
-        return true;
-    }
-
-private:
-    std::string pdf_;
-};
-
-std::string PdfText(const std::string& pdf) {
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
 class PrintCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+        if (!test::HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     }
     std::unique_ptr<CLumetraDlg> Window(const std::string& pdf) {
-        return std::make_unique<CLumetraDlg>(std::make_unique<PdfPrompts>(script_, pdf));
+        script_->printPdf = pdf;
+        return std::make_unique<CLumetraDlg>(std::make_unique<test::ScriptedPrompts>(script_));
     }
     test::TempFolder folder_;
     std::shared_ptr<test::PromptScript> script_ = std::make_shared<test::PromptScript>();
@@ -60,7 +32,7 @@ TEST_F(PrintCommandTest, SeveralLoadedTracesPrintOneReportPerFileInSlotOrder) {
     ASSERT_TRUE(window->IsCommandEnabled(Command::Print));
     window->RunCommand(Command::Print);
     EXPECT_TRUE(script_->messages.empty());
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3);
     const size_t first = text.find("File : route-1310.sor");
     const size_t second = text.find("File : route-1550.sor");
@@ -76,7 +48,7 @@ TEST_F(PrintCommandTest, OneLoadedTracePrintsItsSnapshotAndCancelPrintsNothing) 
     const auto window = Window(pdf);
     window->OpenTraceFile(test::WriteTraceGroup(folder_.Path("single"), 1)[0]);
     window->RunCommand(Command::Print);
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("OTDR Test Report"), std::string::npos);
     EXPECT_NE(text.find("File : single.sor"), std::string::npos);
     EXPECT_EQ(text.find("Page "), std::string::npos);  // one page of a snapshot: no page text

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPrinter>
+#include <cstdio>
 #include <fstream>
 
 #include "app/fonts.h"
@@ -37,6 +40,33 @@ QString ScriptedPrompts::ChooseOpenFile(QWidget*, const FileFilter&) {
     QString path = script_->openFiles.front();
     script_->openFiles.pop_front();
     return path;
+}
+
+bool ScriptedPrompts::ChoosePrinter(QWidget*, QPrinter& printer) {
+    if (script_->printPdf.empty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(script_->printPdf));
+    return true;
+}
+
+int ScriptedPrompts::RunModal(QDialog& dialog) {
+    script_->modalTitles.push_back(dialog.windowTitle());
+    return script_->runModal ? script_->runModal(dialog) : QDialog::Rejected;
+}
+
+std::string PdfText(const std::string& pdf) {
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+bool HasPdfToText() {
+    return std::system("command -v pdftotext >/dev/null 2>&1") == 0;
 }
 
 std::string WriteText(const std::string& path, const std::string& text) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct PromptScript {
     QStringList multipleFiles;      // the answer of the multi-selection dialog
     QString saveFile;               // the answer of the save dialog
     std::vector<std::string> messages;
+    std::string printPdf;                   // the print dialog prints to this PDF; empty cancels
+    std::function<int(QDialog&)> runModal;  // answers a modal window; none rejects it unseen
+    std::vector<QString> modalTitles;       // the modal windows opened, by title
 };
 
 class ScriptedPrompts : public WindowPrompts {
@@ -27,10 +31,16 @@ public:
     QStringList ChooseOpenFiles(QWidget*, const FileFilter&) override { return script_->multipleFiles; }
     QString ChooseSaveFile(QWidget*, const FileFilter&) override { return script_->saveFile; }
     void ShowMessage(QWidget*, const QString& text) override { script_->messages.push_back(text.toStdString()); }
+    bool ChoosePrinter(QWidget*, QPrinter& printer) override;
+    int RunModal(QDialog& dialog) override;
 
 private:
     std::shared_ptr<PromptScript> script_;
 };
+
+// The text of a PDF file by pdftotext -layout (pages end in a form feed); empty when it fails.
+std::string PdfText(const std::string& pdf);
+bool HasPdfToText();
 
 // Writes text to a file and returns its path.
 std::string WriteText(const std::string& path, const std::string& text);

@@ -1,6 +1,7 @@
 #include "sorfixture.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -214,6 +215,33 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<uint8_t> LegacyFixture::Build() const {
+    Bytes b;
+    b.U32(stamp).U16(5).U16(1).U16(traceCount);
+    for (int16_t w : wavelength) b.S16(w);
+    b.U16(12).U16(3).U16(0).U16(500).U16(0).U16(pulse).U16(7).U16(1);
+    for (uint32_t gi : {146500u, 300000u, 0u, 0u}) b.U32(gi);
+    b.U16(1500).U16(markerB).U16(0).U16(42).U32(1650000000).U32(pulseInNs);
+    for (uint32_t flag : hasEvents) b.U32(flag);
+    for (int i = 0; i < 4 * 8 + 32; ++i) b.U8(0);
+    for (size_t k = 0; k < slotsWritten; ++k) {
+        for (int i = 0; i < 16384; ++i) b.U16(static_cast<uint16_t>(1000 * (k + 1) + i % 7));
+    }
+    for (size_t k = 0; k < slotsWritten; ++k) {
+        if (hasEvents[k] != 1) continue;
+        b.U16(eventCount);
+        for (int i = 0; i < 200; ++i) b.U16(static_cast<uint16_t>(i == 1 ? 60000 : 100 * i));
+        for (int i = 0; i < 200; ++i) b.U16(i == 2 ? 2 : 0);
+        for (int column = 0; column < 5; ++column) {
+            for (int i = 0; i < 200; ++i) {
+                const float value = 0.5f * static_cast<float>(column + 1) * static_cast<float>(i);
+                b.U32(std::bit_cast<uint32_t>(value));
+            }
+        }
+    }
+    return b.Data();
 }
 
 }  // namespace lumetra::test

@@ -84,6 +84,21 @@ std::vector<uint8_t> SorFile(const std::vector<FixtureBlock>& blocks);
 std::vector<uint8_t> TypicalSorFile(const std::vector<uint16_t>& points, const std::vector<FixtureEvent>& events,
                                     std::string_view supplier = "Acme", const FxdFields& fxd = {});
 
+// A legacy container in bytes: stamp, the 142-byte header, samples, event blocks.
+struct LegacyFixture {
+    uint32_t stamp = 201605;
+    uint16_t traceCount = 2;
+    std::array<int16_t, 4> wavelength = {1, 12, -1, -1};
+    std::array<uint32_t, 4> hasEvents = {0, 1, 0, 0};
+    uint16_t eventCount = 3;
+    uint16_t markerB = 20000;
+    uint16_t pulse = 9;  // an index: 800 ns
+    uint32_t pulseInNs = 0;
+    size_t slotsWritten = 2;
+
+    std::vector<uint8_t> Build() const;
+};
+
 // A ramp of points: 0, 1, 2, ... scaled.
 std::vector<uint16_t> RampPoints(size_t count, uint16_t step = 1);
 

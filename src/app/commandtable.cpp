@@ -17,9 +17,9 @@ constexpr std::array kCommands = {
     //          command                      menu   button key             caption                  tooltip                 icon                            traces available
     CommandInfo{Command::OpenFile,          32781, 1001, 0,               &kOpenFileItem,          &kOpenFileTip,          ":/icons/open.svg",             false, true},
     CommandInfo{Command::SaveFile,          32782, 1003, 0,               &kSaveFileItem,          &kSaveFileTip,          ":/icons/save.svg",             true,  true},
-    CommandInfo{Command::Preview,           32810, 0,    0,               &kPreviewItem,           nullptr,                "",                             true,  false},
+    CommandInfo{Command::Preview,           32810, 0,    0,               &kPreviewItem,           nullptr,                "",                             true,  true},
     CommandInfo{Command::Print,             32812, 0,    0,               &kPrintItem,             nullptr,                "",                             true,  true},
-    CommandInfo{Command::BatPrint,          32814, 0,    0,               &kBatPrintItem,          nullptr,                "",                             false, false},
+    CommandInfo{Command::BatPrint,          32814, 0,    0,               &kBatPrintItem,          nullptr,                "",                             false, true},
     CommandInfo{Command::SorFormat,         32830, 0,    0,               &kSorFormatItem,         nullptr,                "",                             false, true},
     CommandInfo{Command::ImportText,        32783, 0,    0,               &kExitItem,              nullptr,                "",                             false, true},
     CommandInfo{Command::MagnifyHorizontal, 32785, 1004, Qt::Key_D,       &kHorizontalMagnifyItem, &kHorizontalMagnifyTip, ":/icons/magnify-horizontal.svg", true, true},

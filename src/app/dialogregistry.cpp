@@ -1,5 +1,6 @@
 #include "app/dialogregistry.h"
 
+#include <QComboBox>
 #include <QTableView>
 #include <filesystem>
 
@@ -9,6 +10,9 @@
 #include "dialogs/fiberinformationset.h"
 #include "dialogs/sorformatconversion.h"
 #include "dialogs/thresholdset.h"
+#include "print/batprint.h"
+#include "print/pregoto.h"
+#include "print/preparent.h"
 #include "text/language.h"
 
 namespace lumetra {
@@ -61,8 +65,47 @@ std::unique_ptr<QDialog> OpenFiberInformation(CLumetraDlg& window, const DialogR
     return window.CreateFiberInformationDialog();
 }
 
+// The preview of the loaded files at page 1: the first file with its wavelength group.
+std::unique_ptr<QDialog> OpenPreview(CLumetraDlg& window, const DialogRequest&) {
+    return window.CreatePreview();
+}
+
+// The go-to dialog of that preview, on its first file or group.
+std::unique_ptr<QDialog> OpenGoTo(CLumetraDlg& window, const DialogRequest& request) {
+    const std::unique_ptr<QDialog> preview = OpenPreview(window, request);
+    if (!preview) return nullptr;
+    const PreviewNavigation& navigation = static_cast<const CPreParent&>(*preview).Navigation();
+    return std::make_unique<CPreGoto>(CurrentLanguage(), navigation.GoToMaximum(), navigation.GoToNumber(), &window);
+}
+
+// The batch print dialog on the folder of the first file with every file of that folder selected
+// and the first one previewed.
+std::unique_ptr<CBatPrint> BatPrintOnFolder(CLumetraDlg& window, const DialogRequest& request) {
+    auto dialog = window.CreateBatPrint(FolderOfFirst(request.files));
+    dialog->Panel()->AddAllFiles();
+    dialog->PreviewRow(dialog->Panel()->FolderList(), 0);
+    return dialog;
+}
+
+std::unique_ptr<QDialog> OpenBatPrint(CLumetraDlg& window, const DialogRequest& request) {
+    return BatPrintOnFolder(window, request);
+}
+
+// The preview the batch dialog's Preview button opens on that selection, four traces per page in
+// two columns.
+std::unique_ptr<QDialog> OpenBatchPreview(CLumetraDlg& window, const DialogRequest& request) {
+    // The batch dialog, the preview's parent, stays behind it; the window (its parent) deletes it.
+    CBatPrint* dialog = BatPrintOnFolder(window, request).release();
+    dialog->PrintTypeBox()->setCurrentIndex(2);
+    return dialog->CreatePreview();
+}
+
 constexpr DialogEntry kDialogs[] = {
     {"conversion", false, OpenConversion},
+    {"batch-print", false, OpenBatPrint},
+    {"batch-preview", false, OpenBatchPreview},
+    {"preview", true, OpenPreview},
+    {"goto", true, OpenGoTo},
     {"thresholds", true, OpenThresholds},
     {"event-add", true, OpenAddInFirstSection},
     {"event-modify", true, OpenModifyFirstEvent},

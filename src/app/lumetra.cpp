@@ -59,7 +59,14 @@ bool SaveScreenshot(QWidget& widget, const std::string& path) {
 // --dialog NAME: the dialog on its own, modal, or written to the screenshot file.
 int RunDialog(CLumetraDlg& window, const DialogEntry& entry, const DesktopOptions& options) {
     const std::unique_ptr<QDialog> dialog = entry.open(window, {options.files, options.dialogAction});
-    if (dialog == nullptr) return kExitFailure;  // the command refused; its message has been shown
+    if (!dialog) {
+        std::cerr << "lumetra: the dialog \"" << options.dialog << "\" cannot open (no trace files, or the command refused)\n";
+        return kExitFailure;
+    }
+    if (options.size) {
+        dialog->setWindowState(Qt::WindowNoState);
+        dialog->resize(*options.size);
+    }
     if (options.screenshot.empty()) {
         dialog->exec();
         return kExitOk;

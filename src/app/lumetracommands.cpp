@@ -110,7 +110,11 @@ void CLumetraDlg::RunCommand(Command command) {
         PrintCommand();
         break;
     case Command::Preview:
+        PreviewCommand();
+        break;
     case Command::BatPrint:
+        BatPrintCommand();
+        break;
         break;
     }
 }

@@ -17,15 +17,18 @@ class QTableView;
 namespace lumetra {
 
 class CAnalyse;
+class CBatPrint;
 class CCommandBar;
 class CEventOperate;
 class CFiberInformation_Set;
 class CThresholdSet;
 class CEventTableModel;
 class CFileListModel;
+class CPreParent;
 class CSidePanel;
-class PrintJob;
 class CSorFormatConversion;
+class PrintJob;
+struct PrintRequest;
 class TraceViewWidget;
 struct FileWorkspace;
 
@@ -67,6 +70,11 @@ public:
     void FillEventTable();
     // A click on a row of the event table: places the markers on that event or section.
     void ClickEventRow(int row);
+    // The preview window as the Preview command opens it, on the print job of the loaded traces;
+    // nullptr before the first load.
+    std::unique_ptr<CPreParent> CreatePreview();
+    // The batch print dialog as the BatPrint command opens it, listing folder.
+    std::unique_ptr<CBatPrint> CreateBatPrint(const std::string& folder);
     // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
     std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
 
@@ -114,14 +122,18 @@ private:
     void ChangeCurve();
     void ImportTextCommand();
     void ShowAbout();
-    void PrintCommand();  // printactions.cpp
+    // printactions.cpp: the request the print commands build, then printing or the preview.
+    std::unique_ptr<PrintRequest> BuildPrintRequest();
+    void PrintCommand();
+    void PreviewCommand();
+    void BatPrintCommand();
     void SorFormatConversion();
 
     std::unique_ptr<WindowPrompts> prompts_;
     std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
     std::unique_ptr<FileWorkspace> fileWorkspace_;
-    std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run  // the SR-4731 image and
-                                         // staging set of loads and saves
+    std::unique_ptr<CAnalyse> analyse_;   // the one analysis object, reused by every run  // the SR-4731 image and
+                                          // staging set of loads and saves
     std::unique_ptr<PrintJob> printJob_;  // the print file list and traces per page, kept between jobs
     EventProposal proposal_;             // of the add dialog last created
     bool tracesLoaded_ = false;

@@ -1,36 +1,59 @@
-// The main window's Print command: one loaded trace prints its report from the window's values,
-// several print one report per loaded file, each read again from disk, in slot order. The system
-// print dialog chooses the printer (a CUPS queue, or a PDF file).
-#include <QPrinter>
+// The main window's Print, Preview and BatPrint commands: one loaded trace prints its report from
+// the window's values, several print one report per loaded file, each read again from disk, in
+// slot order. The system print dialog chooses the printer (a CUPS queue, or a PDF file); the
+// preview shows the same pages on screen; the batch print dialog prints files it reads itself.
+#include <filesystem>
 
 #include "analysis/canalyse.h"
 #include "app/lumetradlg.h"
+#include "print/batprint.h"
 #include "print/buildrequest.h"
-#include "print/runprintjob.h"
+#include "print/preparent.h"
+#include "print/printonprinter.h"
 #include "view/traceviewwidget.h"
 
 namespace lumetra {
 
-void CLumetraDlg::PrintCommand() {
-    if (traces_->traceCount == 0) return;
-    const UiLanguage language = CurrentLanguage();
+std::unique_ptr<PrintRequest> CLumetraDlg::BuildPrintRequest() {
     printJob_->context = PrintContextOf(*traces_);
     // The A-B result of the markers as they stand; the view keeps the active marker.
     AbResult ab;
     MeasureAB(*traces_, ab);
-    const auto request = MakePrintRequest();
+    auto request = MakePrintRequest();
     const std::string message = BuildPrintCommandRequest(*traces_, *analyse_, ab, traceView_->View().activeMarker,
-                                                         language, *printJob_, *request);
+                                                         CurrentLanguage(), *printJob_, *request);
     if (!message.empty()) ShowMessage(message);
+    return request;
+}
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setFullPage(true);  // page coordinates from the paper's corner
-    if (!prompts_->ChoosePrinter(this, printer)) return;
-    PagedDeviceSink sink(printer, [&printer](const QString& name) { printer.setDocName(name); });
-    const PrintJobResult result = RunPrintJob(sink, *printJob_, *request, language);
-    if (!result.Ok()) ShowMessage(result.message);
+void CLumetraDlg::PrintCommand() {
+    if (traces_->traceCount == 0) return;
+    const auto request = BuildPrintRequest();
+    PrintOnChosenPrinter(this, *prompts_, JobRenderer(*printJob_, CurrentLanguage()), *request);
+}
+
+std::unique_ptr<CPreParent> CLumetraDlg::CreatePreview() {
+    if (traces_->traceCount == 0) return nullptr;
+    const auto request = BuildPrintRequest();
+    request->printToDevice = 0;
+    auto preview = std::make_unique<CPreParent>(CurrentLanguage(), *prompts_, this);
+    preview->SetPrintJob(JobRenderer(*printJob_, CurrentLanguage()), *request, printJob_->tracesPerPage);
+    return preview;
+}
+
+void CLumetraDlg::PreviewCommand() {
+    if (const auto preview = CreatePreview()) prompts_->RunModal(*preview);
+}
+
+std::unique_ptr<CBatPrint> CLumetraDlg::CreateBatPrint(const std::string& folder) {
+    // Files the batch reads take the window's thresholds and texts where they carry none.
+    printJob_->context = PrintContextOf(*traces_);
+    return std::make_unique<CBatPrint>(CurrentLanguage(), *printJob_, *prompts_, folder, this);
+}
+
+void CLumetraDlg::BatPrintCommand() {
+    std::error_code error;
+    prompts_->RunModal(*CreateBatPrint(std::filesystem::current_path(error).string()));
 }
 
 }  // namespace lumetra

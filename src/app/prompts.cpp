@@ -52,6 +52,10 @@ bool DialogPrompts::ChoosePrinter(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+int WindowPrompts::RunModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
 void ConsolePrompts::ShowMessage(QWidget*, const QString& text) {
     std::fprintf(stderr, "lumetra: %s\n", text.toLocal8Bit().constData());
 }

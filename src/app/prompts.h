@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -27,6 +28,8 @@ public:
     // The system print dialog on printer (all pages; no page range or selection): true when the
     // user chose to print. Runs without a user cancel it.
     virtual bool ChoosePrinter(QWidget*, QPrinter&) { return false; }
+    // Runs a modal window (preview, batch print) to its end; its result code.
+    virtual int RunModal(QDialog& dialog);
 };
 
 // The platform's file dialogs and message boxes.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -33,16 +32,7 @@ std::string ConversionProgressText(int done, int total, int succeeded, int faile
 }
 
 std::vector<std::string> DeviceFileNamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (name.starts_with('.') || !HasDeviceFileExtension(name) || entry.is_directory(typeError)) continue;
-        names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return FileNamesIn(folder, HasDeviceFileExtension);
 }
 
 CFileInformationArray ListDeviceFiles(const std::string& folder) {

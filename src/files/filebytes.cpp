@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace lumetra {
 
@@ -98,6 +100,19 @@ std::string FileTimeText(const std::string& path) {
     std::snprintf(text, sizeof text, "%4d/%d/%d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min, local.tm_sec);
     return text;
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder, bool (*matches)(std::string_view name)) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        std::error_code typeError;
+        if (name.starts_with('.') || !matches(name) || entry.is_directory(typeError)) continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace lumetra

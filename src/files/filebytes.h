@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumetra {
@@ -20,5 +21,9 @@ bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes)
 // The file's creation time (its modification time where the file system keeps no creation time) in
 // local time, "%4d/%d/%d %02d:%02d:%02d"; empty when the file cannot be examined.
 std::string FileTimeText(const std::string& path);
+
+// Names of the files in folder that `matches` accepts, leaving out names that begin with "." and
+// sub-folders; sorted. Empty when the folder cannot be listed.
+std::vector<std::string> FileNamesIn(const std::string& folder, bool (*matches)(std::string_view name));
 
 }  // namespace lumetra

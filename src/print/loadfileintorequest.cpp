@@ -16,12 +16,6 @@ namespace {
 
 constexpr int32_t kForeignMarkerB = 8192;
 
-bool HasPrintableExtension(const std::string& path) {
-    if (path.size() < 3) return false;
-    const std::string_view ending(path.data() + path.size() - 3, 3);
-    return ending == "sor" || ending == "SOR";
-}
-
 std::string FileNameOf(const std::string& path, const std::string& folder) {
     const bool inFolder = !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
     const std::string name = inFolder ? path.substr(folder.size() + 1) : path.substr(path.rfind('/') + 1);
@@ -175,6 +169,12 @@ void FinishRequest(PrintRequest& request) {
 }
 
 }  // namespace
+
+bool HasPrintableExtension(const std::string& path) {
+    if (path.size() < 3) return false;
+    const std::string_view ending(path.data() + path.size() - 3, 3);
+    return ending == "sor" || ending == "SOR";
+}
 
 bool LoadFileIntoRequest(const std::string& path, const std::string& folder, PrintRequest& request,
                          const PrintContext& context, FileWorkspace& work) {

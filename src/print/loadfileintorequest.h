@@ -10,6 +10,9 @@
 
 namespace lumetra {
 
+// The files printing reads: names ending in "sor" or "SOR".
+bool HasPrintableExtension(const std::string& path);
+
 // Reads the SR-4731 file or legacy container at path (whose folder part is folder) into request:
 // its first trace, test settings, fiber texts, events and markers, the A-B results of those
 // markers, and the time of reading as the report time. Texts the file does not carry (task,

@@ -31,7 +31,10 @@ DeviceScale PagedDeviceSink::Scale() const {
 }
 
 ImageSink::ImageSink(double dpi, std::function<bool(const QImage&, int)> pageDone)
-    : dpi_(dpi), pageDone_(std::move(pageDone)) {}
+    : ImageSink(dpi, dpi, std::move(pageDone)) {}
+
+ImageSink::ImageSink(double dpiX, double dpiY, std::function<bool(const QImage&, int)> pageDone)
+    : dpiX_(dpiX), dpiY_(dpiY), pageDone_(std::move(pageDone)) {}
 
 bool ImageSink::BeginDocument(const QString&) {
     pages_ = 0;
@@ -42,8 +45,8 @@ QPainter* ImageSink::BeginPage() {
     const DeviceScale scale = Scale();
     image_ = QImage(scale.X(kPageWidthMm), scale.Y(kPageHeightMm), QImage::Format_RGB32);
     if (image_.isNull()) return nullptr;
-    image_.setDotsPerMeterX(static_cast<int>(dpi_ / 0.0254 + 0.5));
-    image_.setDotsPerMeterY(static_cast<int>(dpi_ / 0.0254 + 0.5));
+    image_.setDotsPerMeterX(static_cast<int>(dpiX_ / 0.0254 + 0.5));
+    image_.setDotsPerMeterY(static_cast<int>(dpiY_ / 0.0254 + 0.5));
     image_.fill(Qt::white);
     painter_ = std::make_unique<QPainter>(&image_);
     return painter_.get();

@@ -44,20 +44,22 @@ private:
     int pages_ = 0;
 };
 
-// Every page as a white A4 image at the given resolution, handed to pageDone (page numbers from 1);
-// a false return from pageDone ends the job as a failed page.
+// Every page as a white A4 image at the given resolution (one for both axes, or one per axis), handed to pageDone (page
+// numbers from 1); a false return from pageDone ends the job as a failed page.
 class ImageSink : public PageSink {
 public:
     ImageSink(double dpi, std::function<bool(const QImage&, int page)> pageDone);
+    ImageSink(double dpiX, double dpiY, std::function<bool(const QImage&, int page)> pageDone);
     bool BeginDocument(const QString& name) override;
     QPainter* BeginPage() override;
     bool EndPage() override;
     bool EndDocument() override { return true; }
     void AbortDocument() override;
-    DeviceScale Scale() const override { return DeviceScale::FromDpi(dpi_, dpi_); }
+    DeviceScale Scale() const override { return DeviceScale::FromDpi(dpiX_, dpiY_); }
 
 private:
-    double dpi_;
+    double dpiX_;
+    double dpiY_;
     std::function<bool(const QImage&, int)> pageDone_;
     QImage image_;
     std::unique_ptr<QPainter> painter_;

@@ -63,4 +63,10 @@ PrintJobResult RunPrintJob(PageSink& sink, PrintJob& job, const PrintRequest& re
     return {sent, {}, {}};
 }
 
+PageRenderer JobRenderer(PrintJob& job, UiLanguage language) {
+    return [&job, language](PageSink& sink, const PrintRequest& request) {
+        return RunPrintJob(sink, job, request, language);
+    };
+}
+
 }  // namespace lumetra

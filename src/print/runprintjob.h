@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPainter>
+#include <functional>
 #include <string>
 
 #include "print/devicescale.h"
@@ -30,5 +31,10 @@ struct PrintJobResult {
 // under the document name "OTDR Test Report" of the language. A document that cannot start is
 // ended and reported; a page that cannot start aborts the document (pages sent stay sent).
 PrintJobResult RunPrintJob(PageSink& sink, PrintJob& job, const PrintRequest& request, UiLanguage language);
+
+// What the preview and the printing call to draw a request: RunPrintJob over one job.
+using PageRenderer = std::function<PrintJobResult(PageSink&, const PrintRequest&)>;
+// RunPrintJob with job and language bound; job must outlive the renderer.
+PageRenderer JobRenderer(PrintJob& job, UiLanguage language);
 
 }  // namespace lumetra
