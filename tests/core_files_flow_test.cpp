@@ -18,6 +18,7 @@ namespace {
 
 using test::Bytes;
 using test::FxdFields;
+using test::LegacyFixture;
 
 // A single-trace SR-4731 file measured at nm, with a level that tells the files apart.
 std::vector<uint8_t> TraceAt(uint16_t nm, uint32_t stamp = 1600000000, uint32_t range = 600000, size_t pulseCount = 1,
@@ -182,45 +183,30 @@ TEST_F(FileFlow, AFailedLoadLeavesTheSetExactlyAsItWas) {
     }
 }
 
-// A legacy container in bytes: stamp, the 142-byte header, samples, event blocks.
-struct LegacyFixture {
-    uint32_t stamp = 201605;
-    uint16_t traceCount = 2;
-    std::array<int16_t, 4> wavelength = {1, 12, -1, -1};
-    std::array<uint32_t, 4> hasEvents = {0, 1, 0, 0};
-    uint16_t eventCount = 3;
-    uint16_t markerB = 20000;
-    uint16_t pulse = 9;  // an index: 800 ns
-    uint32_t pulseInNs = 0;
-    size_t slotsWritten = 2;
-
-    std::vector<uint8_t> Build() const {
-        Bytes b;
-        b.U32(stamp).U16(5).U16(1).U16(traceCount);
-        for (int16_t w : wavelength) b.S16(w);
-        b.U16(12).U16(3).U16(0).U16(500).U16(0).U16(pulse).U16(7).U16(1);
-        for (uint32_t gi : {146500u, 300000u, 0u, 0u}) b.U32(gi);
-        b.U16(1500).U16(markerB).U16(0).U16(42).U32(1650000000).U32(pulseInNs);
-        for (uint32_t flag : hasEvents) b.U32(flag);
-        for (int i = 0; i < 4 * 8 + 32; ++i) b.U8(0);
-        for (size_t k = 0; k < slotsWritten; ++k) {
-            for (int i = 0; i < 16384; ++i) b.U16(static_cast<uint16_t>(1000 * (k + 1) + i % 7));
-        }
-        for (size_t k = 0; k < slotsWritten; ++k) {
-            if (hasEvents[k] != 1) continue;
-            b.U16(eventCount);
-            for (int i = 0; i < 200; ++i) b.U16(static_cast<uint16_t>(i == 1 ? 60000 : 100 * i));
-            for (int i = 0; i < 200; ++i) b.U16(i == 2 ? 2 : 0);
-            for (int column = 0; column < 5; ++column) {
-                for (int i = 0; i < 200; ++i) {
-                    const float value = 0.5f * static_cast<float>(column + 1) * static_cast<float>(i);
-                    b.U32(std::bit_cast<uint32_t>(value));
-                }
-            }
-        }
-        return b.Data();
-    }
-};
+// A file cut short, of either edition, is refused with the block it lost; the set stays as it was.
+TEST_F(FileFlow, ACutShortFileIsRefusedNamingTheBlock) {
+    test::WriteFile(folder.Path("good.sor"), TraceAt(1310));
+    ASSERT_TRUE(LoadTraceFile(*set, folder.Path("good.sor"), work).Replaced());
+    const std::string before = Snapshot(*set);
+    std::vector<uint8_t> issue2 = TraceAt(1310);
+    issue2.resize(issue2.size() / 2);
+    std::vector<uint8_t> issue1 = test::TypicalIssue1File(test::RampPoints(16384), {});
+    issue1.resize(issue1.size() - 1);
+    test::WriteFile(folder.Path("cut2.sor"), issue2);
+    test::WriteFile(folder.Path("cut1.sor"), issue1);
+    const LoadResult cut2 = LoadTraceFile(*set, folder.Path("cut2.sor"), work);
+    EXPECT_EQ(cut2.status, LoadStatus::kLoadFailed);
+    EXPECT_EQ(cut2.messages,
+              (std::vector<std::string>{"The data file is cut short: block DataPts at offset 259 ends beyond its " +
+                                            std::to_string(issue2.size()) + " bytes！",
+                                        "Opening data file is failed！"}));
+    EXPECT_NE(cut2.detail.find("DataPts at offset 259"), std::string::npos) << cut2.detail;
+    SetLanguage(kLanguageSimplifiedChinese);
+    const LoadResult cut1 = LoadTraceFile(*set, folder.Path("cut1.sor"), work);
+    ASSERT_EQ(cut1.messages.size(), 2u);
+    EXPECT_TRUE(cut1.messages[0].starts_with("数据文件不完整：数据块 Cksum")) << cut1.messages[0];
+    EXPECT_EQ(Snapshot(*set), before);
+}
 
 TEST_F(FileFlow, LegacyContainerRestoresTheWholeSet) {
     test::WriteFile(folder.Path("legacy.sor"), LegacyFixture{}.Build());

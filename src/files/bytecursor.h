@@ -15,6 +15,9 @@ struct ReadError {
     std::string block;
     size_t offset = 0;
     std::string expected;
+    // The block lies beyond the end of the file, which has fileSize bytes.
+    bool truncated = false;
+    size_t fileSize = 0;
 
     std::string Describe() const;
 };

@@ -177,6 +177,7 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
                                : SupplierInfo{};
 
     LoadFiberInformation(image.genParams, slot.fiber);
+    slot.checksum = image.Checksum();
 
     set.ownSupplier = image.IsOwnSupplier();
     const SorOwnValues own = set.ownSupplier ? image.spclProprietary.own : SorOwnValues{};
