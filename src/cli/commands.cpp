@@ -8,6 +8,7 @@ int RunSave(const Arguments& args);      // savecommand.cpp
 int RunRender(const Arguments& args);    // rendercommand.cpp
 int RunSimulate(const Arguments& args);  // simulatecommand.cpp
 int RunAnalyse(const Arguments& args);   // analysecommand.cpp
+int RunCheck(const Arguments& args);     // checkcommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -26,6 +27,11 @@ const std::vector<Command>& AllCommands() {
          "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
          "--marker-a/-b: marker sample indices",
          RunRender},
+        {"check", "FILE|DIR... [--json] [--jobs N]",
+         "check every trace file named or found below DIR: edition, blocks, checksum and values out of range, "
+         "each a warning or an error; exit 1 when a file has an error (--jobs: files checked in parallel, default "
+         "the number of cores)",
+         RunCheck},
         {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] | --list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--list: the "
          "bundled scenarios)",

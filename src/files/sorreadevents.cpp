@@ -35,10 +35,7 @@ void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block) 
     const size_t minEventBytes = withMarkers ? kMinIssue2EventBytes : kMinIssue1EventBytes;
     block.count = cursor.ReadS16le();
     const size_t stored = std::max<int16_t>(block.count, 0);
-    if (stored > cursor.Remaining() / minEventBytes) {
-        cursor.Skip(stored * minEventBytes);  // fails the cursor with the facts
-        return;
-    }
+    if (!cursor.Require(stored * minEventBytes, "the events it announced")) return;
     // Only the first events fit the slot; the others are read past to reach the summary.
     block.events.resize(std::min<size_t>(stored, kEventsPerTrace));
     SorEvent skipped;
@@ -54,10 +51,7 @@ void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block) 
 void ReadLnkParams(ByteCursor& cursor, SorLnkParams& block) {
     block.count = cursor.ReadS16le();
     const size_t stored = std::max<int16_t>(block.count, 0);
-    if (stored > cursor.Remaining() / kMinLandmarkBytes) {
-        cursor.Skip(stored * kMinLandmarkBytes);
-        return;
-    }
+    if (!cursor.Require(stored * kMinLandmarkBytes, "the landmarks it announced")) return;
     block.landmarks.resize(stored);
     for (SorLandmark& landmark : block.landmarks) {
         landmark.number = cursor.ReadU16le();

@@ -50,10 +50,7 @@ void ReadFxdParams(ByteCursor& cursor, SorEdition edition, SorFxdParams& block) 
     block.pulseWidthCount = cursor.ReadU16le();
     // Each pulse width takes 10 bytes: its width, data spacing and point count.
     const size_t count = block.pulseWidthCount;
-    if (count > cursor.Remaining() / 10) {
-        cursor.Skip(count * 10);  // fails the cursor with the facts
-        return;
-    }
+    if (!cursor.Require(count * 10, "the pulse widths it announced")) return;
     block.pulseWidths.resize(count);
     block.dataSpacing.resize(count);
     block.pointsPerPulse.resize(count);

@@ -83,7 +83,8 @@ void LoadEvents(const SorKeyEvents& keyEvents, uint32_t fileGroupIndex, double q
     }
 }
 
-// Range in km from the acquisition range, or from its distance when the time is implausible.
+}  // namespace
+
 double AcquisitionRangeKm(const SorFxdParams& fxd) {
     double r = TravelTimeToKm(TruncateTo<int32_t>(fxd.acquisitionRange), fxd.groupIndex);
     const double d = fxd.acquisitionRangeDistance;
@@ -103,6 +104,8 @@ double AcquisitionRangeKm(const SorFxdParams& fxd) {
     }
     return r;
 }
+
+namespace {
 
 uint16_t PulseWidthOf(const SorFxdParams& fxd) {
     const uint16_t width = fxd.pulseWidths.empty() ? 0 : fxd.pulseWidths[0];
