@@ -1,5 +1,6 @@
 // Conformance with real instrument files: each file of the shared corpus loaded alone matches its
-// NAME.expect.json, and survives a save and a reload with the same samples and events.
+// NAME.expect.json (its "issue1" facts for SR-4731 issue 1), survives a save and a reload with the
+// same samples and events, and is refused as truncated when cut short.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "files/fileflow.h"
+#include "files/sormap.h"
 #include "model/tracesetjson.h"
 #include "sorfixture.h"
 
@@ -80,11 +82,14 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
     ASSERT_TRUE(expectStream) << expectPath;
     const Json expected = Json::parse(expectStream);
 
+    // Issue-1 files hold the facts of their load apart from the refusal of earlier versions.
+    const bool issue1 = expected.contains("issue1");
+    const Json& facts = issue1 ? expected["issue1"] : expected;
     FileWorkspace work;
     auto set = std::make_unique<TraceSet>();
     const std::string before = TraceSetToJson(*set).dump();
     const LoadResult result = LoadTraceFile(*set, file.string(), work);
-    if (!expected.value("loads", true)) {
+    if (!issue1 && !expected.value("loads", true)) {
         EXPECT_FALSE(result.Replaced());
         EXPECT_EQ(result.messages.size(), 2u);
         EXPECT_EQ(TraceSetToJson(*set).dump(), before);
@@ -92,7 +97,7 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
     }
     ASSERT_TRUE(result.Replaced()) << result.detail;
     std::vector<std::string> errors;
-    Compare(expected, Json::parse(TraceSetToJson(*set).dump()), "", errors);
+    Compare(facts, Json::parse(TraceSetToJson(*set).dump()), "", errors);
     for (const std::string& error : errors) ADD_FAILURE() << file.filename() << error;
 
     test::TempFolder folder;
@@ -119,6 +124,40 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
         const bool reflective = x.type != kEventDown && x.type != kEventUp;
         const int type = reflective ? kEventReflect : (x.loss < 0 ? kEventUp : kEventDown);
         EXPECT_EQ(y.type, type) << i;
+    }
+}
+
+// Cut at every block boundary and in the middle of every block, a file reads as before when
+// nothing the map lists is cut, and is refused as truncated, naming the block, otherwise.
+TEST_P(Corpus, EveryPrefixReadsWholeOrIsRefusedAsTruncated) {
+    const std::vector<uint8_t> bytes = test::ReadWholeFile(GetParam().string());
+    CSorFileRW image;
+    if (image.ReadBytes(bytes) != 0) GTEST_SKIP() << "not an SR-4731 file";
+    const std::vector<SorBlockPlace> places = PlaceBlocks(image.map);
+    const uint64_t listedEnd = places.empty() ? image.map.mapSize : places.back().end;
+    const std::vector<uint8_t> samples(image.dataPts.points.begin(), image.dataPts.points.end());
+    std::vector<uint64_t> cuts = {image.map.mapSize / 2, image.map.mapSize, bytes.size()};
+    for (const SorBlockPlace& place : places) {
+        cuts.push_back((place.begin + place.end) / 2);
+        cuts.push_back(place.end);
+    }
+    for (const uint64_t cut : cuts) {
+        if (cut > bytes.size()) continue;
+        const std::span<const uint8_t> prefix(bytes.data(), cut);
+        const int read = image.ReadBytes(prefix);
+        if (cut >= listedEnd) {
+            ASSERT_EQ(read, 0) << cut;
+            EXPECT_EQ(std::vector<uint8_t>(image.dataPts.points.begin(), image.dataPts.points.end()), samples) << cut;
+            continue;
+        }
+        ASSERT_EQ(read, -1) << cut;
+        const ReadError& error = image.LastError();
+        if (cut < image.map.mapSize / 2 + 1 && error.block == "Map") continue;  // the map itself is cut
+        EXPECT_TRUE(error.truncated) << cut << ": " << error.Describe();
+        const auto first = std::find_if(places.begin(), places.end(), [&](const auto& p) { return p.end > cut; });
+        ASSERT_NE(first, places.end());
+        EXPECT_EQ(error.block, first->name) << cut;
+        EXPECT_EQ(error.fileSize, cut);
     }
 }
 

@@ -210,6 +210,31 @@ TEST_F(FileFlow, AFailedLoadLeavesTheSetExactlyAsItWas) {
     }
 }
 
+// A file cut short, of either edition, is refused with the block it lost; the set stays as it was.
+TEST_F(FileFlow, ACutShortFileIsRefusedNamingTheBlock) {
+    test::WriteFile(folder.Path("good.sor"), TraceAt(1310));
+    ASSERT_TRUE(LoadTraceFile(*set, folder.Path("good.sor"), work).Replaced());
+    const std::string before = Snapshot(*set);
+    std::vector<uint8_t> issue2 = TraceAt(1310);
+    issue2.resize(issue2.size() / 2);
+    std::vector<uint8_t> issue1 = test::TypicalIssue1File(test::RampPoints(16384), {});
+    issue1.resize(issue1.size() - 1);
+    test::WriteFile(folder.Path("cut2.sor"), issue2);
+    test::WriteFile(folder.Path("cut1.sor"), issue1);
+    const LoadResult cut2 = LoadTraceFile(*set, folder.Path("cut2.sor"), work);
+    EXPECT_EQ(cut2.status, LoadStatus::kLoadFailed);
+    EXPECT_EQ(cut2.messages,
+              (std::vector<std::string>{"The data file is cut short: block DataPts at offset 259 ends beyond its " +
+                                            std::to_string(issue2.size()) + " bytes！",
+                                        "Opening data file is failed！"}));
+    EXPECT_NE(cut2.detail.find("DataPts at offset 259"), std::string::npos) << cut2.detail;
+    SetLanguage(kLanguageSimplifiedChinese);
+    const LoadResult cut1 = LoadTraceFile(*set, folder.Path("cut1.sor"), work);
+    ASSERT_EQ(cut1.messages.size(), 2u);
+    EXPECT_TRUE(cut1.messages[0].starts_with("数据文件不完整：数据块 Cksum")) << cut1.messages[0];
+    EXPECT_EQ(Snapshot(*set), before);
+}
+
 TEST_F(FileFlow, LegacyContainerRestoresTheWholeSet) {
     test::WriteFile(folder.Path("legacy.sor"), LegacyFixture{}.Build());
     set->supplier.supplierName = "kept";

@@ -137,30 +137,63 @@ TEST(SorReader, LinkParametersAreKeptInTheImage) {
     EXPECT_EQ(mark.comment, "manhole");
 }
 
-// Blocks that cannot be where the map says are absent; the blocks behind them still load.
+// Blocks that are not where the map says are absent; the blocks behind them still load.
 TEST(SorReader, MapBendsLeaveOtherBlocksReadable) {
     Bytes unknown;
     unknown.Text("LinkParams").Raw("whatever");
     Bytes misnamed;
     misnamed.Text("GenParamz").Raw("0123456789");
     const std::vector<uint8_t> file = test::SorFile({
-        {"LinkParams", unknown},                                  // near-miss name: skipped, size still counts
-        {"KeyEvents", Bytes{}, 0},                                // zero-size block
-        {"GenParams", misnamed},                                  // bytes at its place are another block
-        {"FxdParams", test::FxdParamsBlock({})},                  //
-        {"Fod02Params", Bytes().Raw("private")},                  //
-        {"SupParams", test::SupParamsBlock("Acme")},              //
-        {"DataPts", test::DataPtsBlock({{{1, 2, 3}}}), 1000000},  // reaches past the end of the file
+        {"LinkParams", unknown},                      // near-miss name: skipped, size still counts
+        {"KeyEvents", Bytes{}, 0},                    // zero-size block
+        {"GenParams", misnamed},                      // bytes at its place are another block
+        {"FxdParams", test::FxdParamsBlock({})},      //
+        {"Fod02Params", Bytes().Raw("private")},      //
+        {"SupParams", test::SupParamsBlock("Acme")},  //
     });
     CSorFileRW image;
     ASSERT_EQ(image.ReadBytes(file), 0) << image.LastError().Describe();
     EXPECT_FALSE(image.keyEvents.present);
     EXPECT_FALSE(image.genParams.present);
-    EXPECT_FALSE(image.dataPts.present);
     EXPECT_TRUE(image.fxdParams.present);
     EXPECT_TRUE(image.supParams.present);
     EXPECT_EQ(image.supParams.supplierName, "Acme");
     EXPECT_EQ(image.fxdParams.averageCount, 30u);
+}
+
+// A block the map lists beyond the end of the file makes the file unreadable: it was cut short. A
+// block the map does not list is absent.
+TEST(SorReader, ABlockBeyondTheEndOfTheFileIsATruncation) {
+    const std::vector<uint8_t> whole = test::TypicalSorFile(test::RampPoints(1000), {});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* block;
+    };
+    const Case cases[] = {
+        {"the last block cut", std::vector<uint8_t>(whole.begin(), whole.end() - 1), "Cksum"},
+        {"cut inside the samples", std::vector<uint8_t>(whole.begin(), whole.end() - 1000), "DataPts"},
+        {"an entry larger than the file",
+         test::SorFile(
+             {{"FxdParams", test::FxdParamsBlock({})}, {"DataPts", test::DataPtsBlock({{{1, 2, 3}}}), 1000000}}),
+         "DataPts"},
+        {"an unknown block beyond the end",
+         test::SorFile({{"SupParams", test::SupParamsBlock("A")}, {"Vendor", Bytes(), 9}}), "Vendor"},
+    };
+    for (const Case& c : cases) {
+        CSorFileRW image;
+        EXPECT_EQ(image.ReadBytes(c.bytes), -1) << c.name;
+        const ReadError& error = image.LastError();
+        EXPECT_EQ(error.block, c.block) << c.name;
+        EXPECT_TRUE(error.truncated) << c.name;
+        EXPECT_EQ(error.fileSize, c.bytes.size()) << c.name;
+        EXPECT_NE(error.Describe().find(std::to_string(c.bytes.size()) + " bytes"), std::string::npos)
+            << error.Describe();
+        EXPECT_EQ(image.ReadFixedParamsBytes(c.bytes), -1) << c.name;
+    }
+    CSorFileRW image;
+    ASSERT_EQ(image.ReadBytes(whole), 0);
+    EXPECT_EQ(image.Checksum(), ChecksumState::kInvalid);  // the fixture stores 0xBEEF
 }
 
 TEST(SorReader, UsesOnlyTheFirstNineteenEntriesOfALargeMap) {

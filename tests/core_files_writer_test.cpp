@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "files/bytecursor.h"
+#include "files/crc16.h"
 #include "files/sorfilerw.h"
 #include "files/sorfillimage.h"
 #include "files/sorslot.h"
@@ -71,7 +72,7 @@ TEST(SorWriter, RoundTripReproducesSamplesEventsAndSettings) {
     EXPECT_EQ(loaded->markerB, 9000);
     EXPECT_FLOAT_EQ(loaded->thresholds.lossDb, 0.05f);
     EXPECT_FLOAT_EQ(loaded->thresholds.returnLossDb, 55.0f);
-    EXPECT_EQ(image.cksum.checksum, 0);
+    EXPECT_EQ(slot.checksum, ChecksumState::kValid);
 }
 
 TEST(SorWriter, StartEventInFrontOfAFirstRowAwayFromTheStart) {
@@ -189,11 +190,36 @@ TEST(SorWriter, MapSizesMatchTheBytesWritten) {
         position += entry.size;
     }
     EXPECT_EQ(position, bytes.size());
-    EXPECT_EQ(bytes[bytes.size() - 2], 0);  // checksum 0
-    EXPECT_EQ(bytes[bytes.size() - 1], 0);
     CSorFileRW reader;
     ASSERT_EQ(reader.ReadBytes(bytes), 0);
     EXPECT_EQ(reader.genParams.comment, "Zürich ÷ 2");
+}
+
+// The checksum is the CRC-16 of every byte before it; a file with a wrong checksum still loads.
+TEST(SorChecksum, WrittenAsTheCrcOfTheBytesBeforeIt) {
+    EXPECT_EQ(Crc16Ccitt(std::span(reinterpret_cast<const uint8_t*>("123456789"), 9)), 0x29B1);
+    EXPECT_EQ(Crc16Ccitt({}), 0xFFFF);
+    test::TempFolder folder;
+    CSorFileRW image;
+    const auto set = test::FilledTraceSet(1);
+    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("a.sor")), 0);
+    std::vector<uint8_t> bytes = test::ReadWholeFile(folder.Path("a.sor"));
+    const std::span<const uint8_t> covered = std::span(bytes).first(bytes.size() - 2);
+    const uint16_t stored = static_cast<uint16_t>(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
+    EXPECT_EQ(stored, test::Crc16BitByBit(covered));
+    ASSERT_EQ(image.ReadBytes(bytes), 0);
+    EXPECT_EQ(image.Checksum(), ChecksumState::kValid);
+
+    bytes[bytes.size() / 2] ^= 0x10;  // one sample changed
+    ASSERT_EQ(image.ReadBytes(bytes), 0);
+    EXPECT_EQ(image.Checksum(), ChecksumState::kInvalid);
+    bytes[bytes.size() - 2] = bytes[bytes.size() - 1] = 0;
+    ASSERT_EQ(image.ReadBytes(bytes), 0);
+    EXPECT_EQ(image.Checksum(), ChecksumState::kZero);
+    bytes.resize(bytes.size() - 8);  // without the Cksum block, which the map still lists
+    EXPECT_EQ(image.ReadBytes(bytes), -1);
+    EXPECT_EQ(image.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock("A")}})), 0);
+    EXPECT_EQ(image.Checksum(), ChecksumState::kAbsent);
 }
 
 // The first save stores the spacing in 100 ps units; from then on load and save change no byte.

@@ -195,6 +195,114 @@ std::unique_ptr<TraceSet> FilledTraceSet(int count) {
     return set;
 }
 
+std::vector<uint8_t> LegacyFixture::Build() const {
+    Bytes b;
+    b.U32(stamp).U16(testMode).U16(1).U16(traceCount);
+    for (int16_t w : wavelength) b.S16(w);
+    b.U16(rangeIndex).U16(3).U16(averageTestTime).U16(autoTestTime).U16(0).U16(pulse).U16(7).U16(1);
+    for (uint32_t gi : groupIndex) b.U32(gi);
+    b.U16(markerA).U16(markerB).U16(0).U16(42).U32(1650000000).U32(pulseInNs);
+    for (uint32_t flag : hasEvents) b.U32(flag);
+    for (int i = 0; i < 4 * 8 + 32; ++i) b.U8(0);
+    for (size_t k = 0; k < slotsWritten; ++k) {
+        for (int i = 0; i < 16384; ++i) b.U16(static_cast<uint16_t>(sampleBase * (k + 1) + i % 7));
+    }
+    for (size_t k = 0; k < slotsWritten; ++k) {
+        if (hasEvents[k] != 1) continue;
+        b.U16(eventCount);
+        for (int i = 0; i < 200; ++i) b.U16(static_cast<uint16_t>(i == 1 ? 60000 : 100 * i));
+        for (int i = 0; i < 200; ++i) b.U16(i == 2 ? 2 : 0);
+        for (int column = 0; column < 5; ++column) {
+            for (int i = 0; i < 200; ++i) {
+                const float value = 0.5f * static_cast<float>(column + 1) * static_cast<float>(i);
+                b.U32(std::bit_cast<uint32_t>(value));
+            }
+        }
+    }
+    return b.Data();
+}
+
+Bytes Issue1GenParamsBlock(uint16_t nominalNm, std::string_view cableId) {
+    Bytes b;
+    b.Fixed("EN", 2).Text(cableId).Text("F7").U16(nominalNm).Text("Here").Text("There").Text("CC").Fixed("RC", 2);
+    b.S32(1234).Text("Ann").Text("note");
+    return b;
+}
+
+Bytes Issue1FxdParamsBlock(const FxdFields& f) {
+    Bytes b;
+    b.U32(f.stamp).Fixed(f.units, 2).U16(f.wavelength).S32(0);
+    b.U16(static_cast<uint16_t>(f.pulseWidths.size()));
+    for (uint16_t w : f.pulseWidths) b.U16(w);
+    for (uint32_t s : f.dataSpacing) b.U32(s);
+    for (uint32_t p : f.pointsPerPulse) b.U32(p);
+    b.U32(f.groupIndex).U16(800).U32(f.averages).U32(f.range).S32(0);
+    b.U16(0).U16(1000).U16(0).U16(f.lossThreshold).U16(f.reflectanceThreshold).U16(f.endThreshold);
+    return b;
+}
+
+Bytes Issue1KeyEventsBlock(const std::vector<FixtureEvent>& events, int16_t storedCount) {
+    Bytes b;
+    b.S16(storedCount >= 0 ? storedCount : static_cast<int16_t>(events.size()));
+    uint16_t number = 1;
+    for (const FixtureEvent& e : events) {
+        b.U16(number++).S32(e.time).S16(e.attenuation).S16(e.loss).S32(e.reflectance).Fixed(e.code, 6).Fixed("LS", 2);
+        b.Text(e.comment);
+    }
+    b.S32(1500).S32(0).S32(events.empty() ? 0 : events.back().time).U16(0).S32(0).S32(0);
+    return b;
+}
+
+Bytes Unnamed(const Bytes& named) {
+    const std::vector<uint8_t>& data = named.Data();
+    const auto terminator = std::find(data.begin(), data.end(), uint8_t{0});
+    Bytes b;
+    if (terminator != data.end()) b.Raw(std::string(terminator + 1, data.end()));
+    return b;
+}
+
+std::vector<uint8_t> Issue1File(const std::vector<FixtureBlock>& blocks, bool checksum, uint16_t revision) {
+    std::vector<FixtureBlock> all = blocks;
+    if (checksum) all.push_back({"Cksum", Bytes().U16(0)});
+    uint32_t mapSize = 2 + 4 + 2;
+    for (const FixtureBlock& block : all) mapSize += static_cast<uint32_t>(block.name.size() + 1 + 2 + 4);
+    Bytes file;
+    file.U16(revision).U32(mapSize).U16(static_cast<uint16_t>(all.size() + 1));
+    for (const FixtureBlock& block : all) {
+        const int64_t size = block.sizeOverride >= 0 ? block.sizeOverride : static_cast<int64_t>(block.body.Size());
+        file.Text(block.name).U16(revision).U32(static_cast<uint32_t>(size));
+    }
+    for (const FixtureBlock& block : all) file.Append(block.body);
+    std::vector<uint8_t> bytes = file.Data();
+    if (checksum) {
+        const uint16_t crc = Crc16BitByBit(std::span(bytes).first(bytes.size() - 2));
+        bytes[bytes.size() - 2] = static_cast<uint8_t>(crc);
+        bytes[bytes.size() - 1] = static_cast<uint8_t>(crc >> 8);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> TypicalIssue1File(const std::vector<uint16_t>& points, const std::vector<FixtureEvent>& events,
+                                       const FxdFields& fxd) {
+    return Issue1File({{"GenParams", Issue1GenParamsBlock(1310)},
+                       {"SupParams", Unnamed(SupParamsBlock("Acme"))},
+                       {"FxdParams", Issue1FxdParamsBlock(fxd)},
+                       {"KeyEvents", Issue1KeyEventsBlock(events)},
+                       {"DataPts", Unnamed(DataPtsBlock({{points}}))}});
+}
+
+uint16_t Crc16BitByBit(std::span<const uint8_t> bytes) {
+    uint16_t crc = 0xFFFF;
+    for (const uint8_t byte : bytes) {
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = ((crc >> 15) ^ (byte >> bit)) & 1;
+            crc = static_cast<uint16_t>(crc << 1);
+            if (top) crc ^= 0x1021;
+        }
+    }
+    return crc;
+}
+
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -215,33 +323,6 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<uint8_t> LegacyFixture::Build() const {
-    Bytes b;
-    b.U32(stamp).U16(5).U16(1).U16(traceCount);
-    for (int16_t w : wavelength) b.S16(w);
-    b.U16(12).U16(3).U16(0).U16(500).U16(0).U16(pulse).U16(7).U16(1);
-    for (uint32_t gi : {146500u, 300000u, 0u, 0u}) b.U32(gi);
-    b.U16(1500).U16(markerB).U16(0).U16(42).U32(1650000000).U32(pulseInNs);
-    for (uint32_t flag : hasEvents) b.U32(flag);
-    for (int i = 0; i < 4 * 8 + 32; ++i) b.U8(0);
-    for (size_t k = 0; k < slotsWritten; ++k) {
-        for (int i = 0; i < 16384; ++i) b.U16(static_cast<uint16_t>(1000 * (k + 1) + i % 7));
-    }
-    for (size_t k = 0; k < slotsWritten; ++k) {
-        if (hasEvents[k] != 1) continue;
-        b.U16(eventCount);
-        for (int i = 0; i < 200; ++i) b.U16(static_cast<uint16_t>(i == 1 ? 60000 : 100 * i));
-        for (int i = 0; i < 200; ++i) b.U16(i == 2 ? 2 : 0);
-        for (int column = 0; column < 5; ++column) {
-            for (int i = 0; i < 200; ++i) {
-                const float value = 0.5f * static_cast<float>(column + 1) * static_cast<float>(i);
-                b.U32(std::bit_cast<uint32_t>(value));
-            }
-        }
-    }
-    return b.Data();
 }
 
 }  // namespace lumetra::test

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,21 +85,6 @@ std::vector<uint8_t> SorFile(const std::vector<FixtureBlock>& blocks);
 std::vector<uint8_t> TypicalSorFile(const std::vector<uint16_t>& points, const std::vector<FixtureEvent>& events,
                                     std::string_view supplier = "Acme", const FxdFields& fxd = {});
 
-// A legacy container in bytes: stamp, the 142-byte header, samples, event blocks.
-struct LegacyFixture {
-    uint32_t stamp = 201605;
-    uint16_t traceCount = 2;
-    std::array<int16_t, 4> wavelength = {1, 12, -1, -1};
-    std::array<uint32_t, 4> hasEvents = {0, 1, 0, 0};
-    uint16_t eventCount = 3;
-    uint16_t markerB = 20000;
-    uint16_t pulse = 9;  // an index: 800 ns
-    uint32_t pulseInNs = 0;
-    size_t slotsWritten = 2;
-
-    std::vector<uint8_t> Build() const;
-};
-
 // A ramp of points: 0, 1, 2, ... scaled.
 std::vector<uint16_t> RampPoints(size_t count, uint16_t step = 1);
 
@@ -106,6 +92,44 @@ std::vector<uint16_t> RampPoints(size_t count, uint16_t step = 1);
 // index 1 + 5k (1310, 1550, ...), a falling trace with noise, events with markers, fiber texts,
 // own-brand supplier and settings.
 std::unique_ptr<TraceSet> FilledTraceSet(int count);
+
+// A legacy container in bytes: stamp, the 142-byte header, samples, event blocks.
+struct LegacyFixture {
+    uint32_t stamp = 201605;
+    uint16_t testMode = 5;
+    uint16_t traceCount = 2;
+    std::array<int16_t, 4> wavelength = {1, 12, -1, -1};
+    uint16_t rangeIndex = 12;
+    uint16_t averageTestTime = 0;
+    uint16_t autoTestTime = 500;
+    std::array<uint32_t, 4> groupIndex = {146500, 300000, 0, 0};
+    std::array<uint32_t, 4> hasEvents = {0, 1, 0, 0};
+    uint16_t eventCount = 3;
+    uint16_t markerA = 1500;
+    uint16_t markerB = 20000;
+    uint16_t pulse = 9;  // an index: 800 ns
+    uint32_t pulseInNs = 0;
+    size_t slotsWritten = 2;
+    uint16_t sampleBase = 1000;  // slot k's samples are sampleBase x (k + 1) + i % 7
+
+    std::vector<uint8_t> Build() const;
+};
+
+// SR-4731 issue 1: blocks without their names behind a map that begins with its revision.
+Bytes Issue1GenParamsBlock(uint16_t nominalNm, std::string_view cableId = "C1");
+Bytes Issue1FxdParamsBlock(const FxdFields& f);
+Bytes Issue1KeyEventsBlock(const std::vector<FixtureEvent>& events, int16_t storedCount = -1);
+// An issue-2 block builder's bytes without the leading name (SupParams, DataPts read alike).
+Bytes Unnamed(const Bytes& named);
+// The map (revision 100 unless given) and the blocks; with checksum, a last "Cksum" block holding
+// the CRC-16 of every byte before it.
+std::vector<uint8_t> Issue1File(const std::vector<FixtureBlock>& blocks, bool checksum = true, uint16_t revision = 100);
+// A typical issue-1 file: GenParams, SupParams, FxdParams, KeyEvents, DataPts, Cksum.
+std::vector<uint8_t> TypicalIssue1File(const std::vector<uint16_t>& points, const std::vector<FixtureEvent>& events,
+                                       const FxdFields& fxd = {});
+
+// The CRC-16 (polynomial 0x1021, initial 0xFFFF), bit by bit: the tests' own computation.
+uint16_t Crc16BitByBit(std::span<const uint8_t> bytes);
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadWholeFile(const std::string& path);

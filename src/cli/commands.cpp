@@ -11,6 +11,7 @@ int RunAnalyse(const Arguments& args);   // analysecommand.cpp
 int RunReport(const Arguments& args);    // reportcommand.cpp
 int RunConvert(const Arguments& args);   // convertcommand.cpp
 int RunEdit(const Arguments& args);      // editcommand.cpp
+int RunCheck(const Arguments& args);     // checkcommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {
@@ -44,6 +45,11 @@ const std::vector<Command>& AllCommands() {
          "(--analyse: each file opened, analysed and printed as the Print command does; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          RunReport},
+        {"check", "FILE|DIR... [--json] [--jobs N]",
+         "check every trace file named or found below DIR: edition, blocks, checksum and values out of range, "
+         "each a warning or an error; exit 1 when a file has an error (--jobs: files checked in parallel, default "
+         "the number of cores)",
+         RunCheck},
         {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--device: also "
          "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --list: the bundled "

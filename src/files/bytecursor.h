@@ -15,6 +15,9 @@ struct ReadError {
     std::string block;
     size_t offset = 0;
     std::string expected;
+    // The block lies beyond the end of the file, which has fileSize bytes.
+    bool truncated = false;
+    size_t fileSize = 0;
 
     std::string Describe() const;
 };
@@ -84,9 +87,8 @@ public:
     // Exactly width bytes, of which at most keep are returned.
     std::string_view ReadFixed(size_t width, size_t keep);
 
-    void Skip(size_t count) {
-        if (Need(count, "bytes to skip")) position_ += count;
-    }
+    // True when count more bytes remain; otherwise fails the cursor, saying what was expected.
+    bool Require(size_t count, std::string_view what) { return Need(count, what); }
 
 private:
     bool Need(size_t count, std::string_view what) {

@@ -4,9 +4,11 @@
 #include "files/legacyfile.h"
 #include "files/sorfillimage.h"
 #include "files/sorslot.h"
+#include "files/tracefilekind.h"
 #include "files/wavelengthgroup.h"
 #include "model/tables.h"
 #include "text/filetexts.h"
+#include "text/format.h"
 
 namespace lumetra {
 
@@ -48,19 +50,27 @@ void RecordFile(TraceRecord& slot, const std::string& path, const std::string& f
     slot.fileTimeText = FileTimeText(path);
 }
 
+// A file of the group could not be read: a cut-short file says which block it lost.
+LoadResult ReadFailure(const std::string& path, const ReadError& error) {
+    LoadResult result = Failure(LoadStatus::kLoadFailed, nullptr, path + ": " + error.Describe());
+    if (const auto format = SelectText(texts::kTruncatedFile); format && error.truncated) {
+        const std::string text(*format);
+        result.messages.insert(result.messages.begin(),
+                               FormatText(text.c_str(), error.block.c_str(), error.offset, error.fileSize));
+    }
+    return result;
+}
+
 LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::string& folder, FileWorkspace& work) {
     const std::vector<std::string> group = FindWavelengthGroup(path, work.image);
     if (group.empty()) {
-        const std::string why =
-            work.image.LastError().block.empty() ? "no pulse width in FxdParams" : work.image.LastError().Describe();
-        return Failure(LoadStatus::kLoadFailed, nullptr, path + ": " + why);
+        if (!work.image.LastError().block.empty()) return ReadFailure(path, work.image.LastError());
+        return Failure(LoadStatus::kLoadFailed, nullptr, path + ": no pulse width in FxdParams");
     }
     const int count = static_cast<int>(group.size());
     // Slot 0's file is read last, so the image holds it for the group steps.
     for (int k = count - 1; k >= 0; --k) {
-        if (work.image.Read(group[k]) != 0) {
-            return Failure(LoadStatus::kLoadFailed, nullptr, group[k] + ": " + work.image.LastError().Describe());
-        }
+        if (work.image.Read(group[k]) != 0) return ReadFailure(group[k], work.image.LastError());
         LoadImageIntoSlot(work.image, staging, k);
     }
     ApplyGroupSteps(work.image, staging, count);
@@ -100,7 +110,8 @@ LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::stri
         slot.eventCount = 0;
         slot.events.fill(EventRecord{});
     }
-    const bool sor = work.bytes.size() >= 3 && work.bytes[0] == 'M' && work.bytes[1] == 'a' && work.bytes[2] == 'p';
+    const TraceFileKind kind = DetectTraceFileKind(work.bytes);
+    const bool sor = kind == TraceFileKind::kSorIssue2 || kind == TraceFileKind::kSorIssue1;
     LoadResult result = sor ? LoadSorGroup(staging, path, folder, work) : LoadLegacy(staging, path, folder, work.bytes);
     if (result.Replaced()) set = std::move(staging);
     return result;

@@ -85,11 +85,16 @@ uint16_t LegacyInstrumentNumber(std::span<const uint8_t> bytes) {
     return static_cast<uint16_t>(bytes[kInstrumentNumberOffset] | bytes[kInstrumentNumberOffset + 1] << 8);
 }
 
-LegacyStatus LoadLegacyContainer(std::span<const uint8_t> bytes, TraceSet& set) {
-    if (bytes.size() < kLegacyMinimumBytes) return LegacyStatus::kTooShort;
+bool HasLegacyStamp(std::span<const uint8_t> bytes) {
     ByteCursor c(bytes, 0, bytes.size(), "legacy container");
     const uint32_t stamp = c.ReadU32le();
-    if (stamp < 201601 || stamp > 201999) return LegacyStatus::kInvalidFormat;
+    return !c.Failed() && stamp >= kLegacyFirstStamp && stamp <= kLegacyLastStamp;
+}
+
+LegacyStatus LoadLegacyContainer(std::span<const uint8_t> bytes, TraceSet& set) {
+    if (bytes.size() < kLegacyMinimumBytes) return LegacyStatus::kTooShort;
+    if (!HasLegacyStamp(bytes)) return LegacyStatus::kInvalidFormat;
+    ByteCursor c(bytes, kLegacyHeaderOffset, bytes.size(), "legacy container");
     const LegacyHeader h = ReadHeader(c);
     if (h.traceCount < 1 || h.traceCount > kSlotCount) return LegacyStatus::kInvalidFormat;
     size_t needed = kLegacyMinimumBytes + kLegacySlotBytes * (h.traceCount - 1);
@@ -132,6 +137,7 @@ LegacyStatus LoadLegacyContainer(std::span<const uint8_t> bytes, TraceSet& set) 
         slot.acquiredAt = h.measuredAt;
         slot.fiber.launchFiberTime = 0;
         slot.fiber.receiveFiberTime = 0;
+        slot.checksum = ChecksumState::kAbsent;
     }
     set.markerA = h.markerA > kSamplesPerTrace - 1 ? 1000 : h.markerA;
     set.markerB = h.markerB > kSamplesPerTrace - 1 ? (set.markerA > 7000 ? set.markerA : 7000) : h.markerB;

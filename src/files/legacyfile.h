@@ -15,6 +15,13 @@ inline constexpr size_t kLegacyEventBlockBytes = 4802;
 // The smallest legacy file: stamp, header and one slot of samples.
 inline constexpr size_t kLegacyMinimumBytes = kLegacyHeaderOffset + kLegacyHeaderBytes + kLegacySlotBytes;
 
+// Format stamps of the legacy container: its first four bytes, a little-endian u32.
+inline constexpr uint32_t kLegacyFirstStamp = 201601;
+inline constexpr uint32_t kLegacyLastStamp = 201999;
+
+// The bytes begin with a legacy format stamp.
+bool HasLegacyStamp(std::span<const uint8_t> bytes);
+
 enum class LegacyStatus {
     kOk,
     kTooShort,       // shorter than the smallest container, or than its own header announces

@@ -1,5 +1,6 @@
-// The blocks of an SR-4731 issue 2 file as the program holds them. Texts are UTF-8, converted from
-// the file code page when read and back when written.
+// The blocks of an SR-4731 file as the program holds them: the fields of issue 2, of which an issue-1
+// file leaves those it lacks at their defaults. Texts are UTF-8, converted from the file code page
+// when read and back when written.
 #pragma once
 
 #include <array>
@@ -187,7 +188,7 @@ struct SorSpclProprietary : SorBlockState {
 };
 
 struct SorCksum : SorBlockState {
-    uint16_t checksum = 0;
+    uint16_t checksum = 0;  // as read; the writer stores the CRC-16 of the bytes it wrote
 };
 
 }  // namespace lumetra

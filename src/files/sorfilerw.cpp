@@ -4,28 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "files/crc16.h"
 #include "files/filebytes.h"
 #include "files/sorreadblocks.h"
 
 namespace lumetra {
 
 namespace {
-
-// A block as the map places it in the file.
-struct BlockPlace {
-    bool found = false;
-    uint64_t begin = 0;
-    uint64_t end = 0;
-};
-
-BlockPlace FindBlock(const SorMap& map, std::string_view name) {
-    uint64_t position = map.mapSize;
-    for (const SorMapEntry& entry : map.entries) {
-        if (entry.name == name) return {true, position, position + entry.size};
-        position += entry.size;
-    }
-    return {};
-}
 
 std::string_view TrimSupplierName(std::string_view name) {
     const size_t last = name.find_last_not_of(std::string_view(" \0", 2));
@@ -122,67 +107,67 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
     Clear();
     ResetPresence();
     lastError_ = {};
-
-    // The Map is read up to the end of the file: its entries tell where the other blocks are.
-    ByteCursor cursor(bytes, 0, bytes.size(), "Map");
-    if (cursor.ReadZeroTerminated(4) != "Map" || cursor.Offset() != 4) {
-        lastError_ = {"Map", 0, "the name \"Map\" at the start of the file"};
-        return -1;
-    }
-    map.revision = cursor.ReadU16le();
-    map.mapSize = cursor.ReadU32le();
-    map.blockCount = cursor.ReadU16le();
-    map.entries.clear();
-    const int entryCount = std::clamp<int>(map.blockCount, 1, kMaxMapBlocks) - 1;
-    for (int i = 0; i < entryCount && !cursor.Failed(); ++i) {
-        SorMapEntry entry;
-        entry.name.assign(cursor.ReadZeroTerminated(kMaxZeroTerminatedText));
-        entry.revision = cursor.ReadU16le();
-        entry.size = cursor.ReadU32le();
-        map.entries.push_back(std::move(entry));
-    }
-    if (cursor.Failed()) {
-        lastError_ = cursor.Error();
-        return -1;
-    }
+    checksumState_ = ChecksumState::kAbsent;
+    if (!ReadSorMap(bytes, map, edition_, lastError_)) return -1;
     map.size = map.mapSize;
+    const std::vector<SorBlockPlace> places = PlaceBlocks(map);
+    // A block the map lists beyond the end of the file: the file was cut short.
+    if (ReadError cut = FindTruncatedBlock(places, bytes.size()); !cut.block.empty()) {
+        lastError_ = std::move(cut);
+        return -1;
+    }
+    const bool issue1 = edition_ == SorEdition::kIssue1;
 
     // Known blocks in a fixed order: SupParams comes before SpclProprietary, whose layout follows
-    // from the supplier.
+    // from the supplier. Issue 1 has no link parameters and no proprietary block of ours.
     struct Known {
         std::string_view name;
         SorBlockState* state;
+        bool inIssue1;
         void (*read)(CSorFileRW& image, ByteCursor& cursor);
     };
     const Known known[] = {
-        {"GenParams", &genParams, [](CSorFileRW& f, ByteCursor& c) { ReadGenParams(c, f.genParams); }},
-        {"SupParams", &supParams, [](CSorFileRW& f, ByteCursor& c) { ReadSupParams(c, f.supParams); }},
-        {"FxdParams", &fxdParams, [](CSorFileRW& f, ByteCursor& c) { ReadFxdParams(c, f.fxdParams); }},
-        {"KeyEvents", &keyEvents, [](CSorFileRW& f, ByteCursor& c) { ReadKeyEvents(c, f.keyEvents); }},
-        {"LnkParams", &lnkParams, [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.lnkParams); }},
-        {"DataPts", &dataPts, [](CSorFileRW& f, ByteCursor& c) { ReadDataPts(c, f.dataPts); }},
-        {"SpclProprietary", &spclProprietary,
+        {"GenParams", &genParams, true,
+         [](CSorFileRW& f, ByteCursor& c) { ReadGenParams(c, f.edition_, f.genParams); }},
+        {"SupParams", &supParams, true, [](CSorFileRW& f, ByteCursor& c) { ReadSupParams(c, f.supParams); }},
+        {"FxdParams", &fxdParams, true,
+         [](CSorFileRW& f, ByteCursor& c) { ReadFxdParams(c, f.edition_, f.fxdParams); }},
+        {"KeyEvents", &keyEvents, true,
+         [](CSorFileRW& f, ByteCursor& c) { ReadKeyEvents(c, f.edition_, f.keyEvents); }},
+        {"LnkParams", &lnkParams, false, [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.lnkParams); }},
+        {"DataPts", &dataPts, true, [](CSorFileRW& f, ByteCursor& c) { ReadDataPts(c, f.dataPts); }},
+        {"SpclProprietary", &spclProprietary, false,
          [](CSorFileRW& f, ByteCursor& c) { ReadSpclProprietary(c, f.IsOwnSupplier(), f.spclProprietary); }},
-        {"Cksum", &cksum, [](CSorFileRW& f, ByteCursor& c) { ReadCksum(c, f.cksum); }},
+        {"Cksum", &cksum, true, [](CSorFileRW& f, ByteCursor& c) { ReadCksum(c, f.cksum); }},
     };
+    size_t checksumOffset = 0;
     for (const Known& block : known) {
         if (scope == Scope::kFixedParamsOnly && block.state != &fxdParams) continue;
-        const BlockPlace place = FindBlock(map, block.name);
-        // Absent: not in the map, outside the file, or not beginning with its own name.
-        if (!place.found || place.end > bytes.size()) continue;
-        ByteCursor blockCursor(bytes, place.begin, place.end, block.name);
-        if (blockCursor.ReadZeroTerminated(block.name.size() + 1) != block.name ||
-            blockCursor.Offset() != place.begin + block.name.size() + 1) {
+        if (issue1 && !block.inIssue1) continue;
+        const auto place =
+            std::find_if(places.begin(), places.end(), [&](const SorBlockPlace& p) { return p.name == block.name; });
+        if (place == places.end()) continue;
+        ByteCursor blockCursor(bytes, place->begin, place->end, block.name);
+        // An issue-2 block begins with its own name; bytes of anything else there are not the block.
+        if (!issue1 && (blockCursor.ReadZeroTerminated(block.name.size() + 1) != block.name ||
+                        blockCursor.Offset() != place->begin + block.name.size() + 1)) {
             continue;
         }
         block.state->present = true;
-        block.state->size = static_cast<uint32_t>(place.end - place.begin);
+        block.state->size = static_cast<uint32_t>(place->end - place->begin);
+        if (block.state == &cksum) checksumOffset = blockCursor.Offset();
         block.read(*this, blockCursor);
         if (blockCursor.Failed()) {
             // A block that holds less than its own fields announce: the file is damaged.
             lastError_ = blockCursor.Error();
             return -1;
         }
+    }
+    if (scope == Scope::kAllBlocks && cksum.present) {
+        const uint16_t computed = Crc16Ccitt(bytes.first(checksumOffset));
+        checksumState_ = cksum.checksum == computed ? ChecksumState::kValid
+                         : cksum.checksum == 0      ? ChecksumState::kZero
+                                                    : ChecksumState::kInvalid;
     }
     return 0;
 }

@@ -1,5 +1,5 @@
-// The in-memory image of one SR-4731 issue 2 file: its map and eight known blocks, read from a
-// file or filled from a slot of the trace set and written back.
+// The in-memory image of one SR-4731 file: its map and eight known blocks, read from an issue 1 or
+// issue 2 file or filled from a slot of the trace set and written back as issue 2.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 
 #include "files/bytecursor.h"
 #include "files/sorblocks.h"
+#include "files/sormap.h"
+#include "model/traceset.h"
 
 namespace lumetra {
 
@@ -22,9 +24,11 @@ public:
     CSorFileRW(const CSorFileRW&) = delete;
     CSorFileRW& operator=(const CSorFileRW&) = delete;
 
-    // Reads the map and every known block present. 0 on success; -1 when the file cannot be opened
-    // or is not a readable SR-4731 file (LastError() says where and why). A block whose place or
-    // size lies outside the file, or that does not begin with its own name, is treated as absent.
+    // Reads the map and every known block present, in either edition, and checks the checksum.
+    // 0 on success; -1 when the file cannot be opened, is not an SR-4731 file, is cut short (a
+    // block the map lists starts or ends beyond its end) or holds a block shorter than its own
+    // fields (LastError() says where and why). A known block the map does not list, or that does
+    // not begin with its own name in an issue-2 file, is absent.
     int Read(const std::string& path);
     int ReadBytes(std::span<const uint8_t> bytes);
 
@@ -45,12 +49,17 @@ public:
     bool IsOwnSupplier() const;
 
     const ReadError& LastError() const { return lastError_; }
+    // The edition of the last file read.
+    SorEdition Edition() const { return edition_; }
+    // The stored checksum against the CRC-16 of every byte before it, after a full Read.
+    ChecksumState Checksum() const { return checksumState_; }
 
     // Writes the Map and every present block (sizes from ComputeSizes) to a temporary file beside
     // path and renames it over path, so a failed write leaves an existing file as it was.
     // 0 on success, -1 when the file cannot be written.
     int Write(const std::string& path);
-    // The bytes Write would store.
+    // The bytes Write would store: an issue-2 file whose Cksum carries the CRC-16 of the bytes
+    // before it.
     void Serialize(std::vector<uint8_t>& out) const;
 
     // One DataPts group of count points at scale 1000, each the complement of its sample.
@@ -81,6 +90,8 @@ private:
     std::vector<uint8_t> fileBytes_;   // reused between reads
     std::vector<uint8_t> writeBytes_;  // reused between writes
     ReadError lastError_;
+    SorEdition edition_ = SorEdition::kIssue2;
+    ChecksumState checksumState_ = ChecksumState::kAbsent;
 };
 
 }  // namespace lumetra

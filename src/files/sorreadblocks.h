@@ -1,5 +1,6 @@
 // Readers of the individual SR-4731 blocks. Each is given a cursor limited to its block, positioned
-// just after the block's name, and reads the block's fields in file order. On a read past the end
+// just after the block's name (at its start in issue 1, whose blocks carry no name), and reads the
+// block's fields in file order. Fields the edition lacks keep what Clear left. On a read past the end
 // of the block the cursor fails; the caller decides what that means for the file.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include "files/bytecursor.h"
 #include "files/sorblocks.h"
+#include "files/sormap.h"
 
 namespace lumetra {
 
@@ -16,10 +18,14 @@ namespace lumetra {
 void ReadZeroTerminatedText(ByteCursor& cursor, std::string& out);
 void ReadFixedText(ByteCursor& cursor, size_t width, std::string& out);
 
-void ReadGenParams(ByteCursor& cursor, SorGenParams& block);
+// Issue 1 has no fiber type and no user offset distance.
+void ReadGenParams(ByteCursor& cursor, SorEdition edition, SorGenParams& block);
 void ReadSupParams(ByteCursor& cursor, SorSupParams& block);
-void ReadFxdParams(ByteCursor& cursor, SorFxdParams& block);
-void ReadKeyEvents(ByteCursor& cursor, SorKeyEvents& block);
+// Issue 1 has no acquisition offset distance, averaging time, acquisition range distance, trace type
+// or window coordinates.
+void ReadFxdParams(ByteCursor& cursor, SorEdition edition, SorFxdParams& block);
+// Issue 1 events carry no marker locations.
+void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block);
 void ReadLnkParams(ByteCursor& cursor, SorLnkParams& block);
 void ReadDataPts(ByteCursor& cursor, SorDataPts& block);
 // ownLayout: the supplier test of the image; otherwise the contents are kept as opaque bytes.

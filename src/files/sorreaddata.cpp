@@ -11,10 +11,7 @@ void ReadDataPts(ByteCursor& cursor, SorDataPts& block) {
     block.pointCount = cursor.ReadU32le();
     block.groupCount = cursor.ReadS16le();
     const size_t groupCount = block.groupCount > 0 ? static_cast<size_t>(block.groupCount) : 0;
-    if (groupCount > cursor.Remaining() / kGroupHeaderBytes) {
-        cursor.Skip(groupCount * kGroupHeaderBytes);
-        return;
-    }
+    if (!cursor.Require(groupCount * kGroupHeaderBytes, "the groups it announced")) return;
     block.groups.assign(groupCount, SorDataGroup{});
     block.points.resize(cursor.Remaining() / 2);  // an upper bound; cut to what was read below
     size_t used = 0;

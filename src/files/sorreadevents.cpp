@@ -8,12 +8,13 @@ namespace lumetra {
 
 namespace {
 
-// The smallest stored event: every field with an empty comment.
-constexpr size_t kMinEventBytes = 2 + 4 + 2 + 2 + 4 + 6 + 2 + 5 * 4 + 1;
+// The smallest stored event: every field with an empty comment; issue 1 has no marker locations.
+constexpr size_t kMinIssue1EventBytes = 2 + 4 + 2 + 2 + 4 + 6 + 2 + 1;
+constexpr size_t kMinIssue2EventBytes = kMinIssue1EventBytes + 5 * 4;
 // The smallest stored landmark.
 constexpr size_t kMinLandmarkBytes = 2 + 2 + 4 + 2 + 8 + 2 + 4 + 4 + 2 + 2 + 1;
 
-void ReadEvent(ByteCursor& cursor, SorEvent& event) {
+void ReadEvent(ByteCursor& cursor, bool withMarkers, SorEvent& event) {
     event.number = cursor.ReadU16le();
     event.propagationTime = cursor.ReadS32le();
     event.attenuation = cursor.ReadS16le();
@@ -21,24 +22,25 @@ void ReadEvent(ByteCursor& cursor, SorEvent& event) {
     event.reflectance = cursor.ReadS32le();
     ReadFixedText(cursor, 6, event.code);
     ReadFixedText(cursor, 2, event.technique);
-    for (int32_t& marker : event.markers) marker = cursor.ReadS32le();
+    if (withMarkers) {
+        for (int32_t& marker : event.markers) marker = cursor.ReadS32le();
+    }
     ReadZeroTerminatedText(cursor, event.comment);
 }
 
 }  // namespace
 
-void ReadKeyEvents(ByteCursor& cursor, SorKeyEvents& block) {
+void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block) {
+    const bool withMarkers = edition == SorEdition::kIssue2;
+    const size_t minEventBytes = withMarkers ? kMinIssue2EventBytes : kMinIssue1EventBytes;
     block.count = cursor.ReadS16le();
     const size_t stored = std::max<int16_t>(block.count, 0);
-    if (stored > cursor.Remaining() / kMinEventBytes) {
-        cursor.Skip(stored * kMinEventBytes);  // fails the cursor with the facts
-        return;
-    }
+    if (!cursor.Require(stored * minEventBytes, "the events it announced")) return;
     // Only the first events fit the slot; the others are read past to reach the summary.
     block.events.resize(std::min<size_t>(stored, kEventsPerTrace));
     SorEvent skipped;
     for (size_t i = 0; i < stored && !cursor.Failed(); ++i) {
-        ReadEvent(cursor, i < block.events.size() ? block.events[i] : skipped);
+        ReadEvent(cursor, withMarkers, i < block.events.size() ? block.events[i] : skipped);
     }
     block.endToEndLoss = cursor.ReadS32le();
     for (int32_t& marker : block.endToEndMarkers) marker = cursor.ReadS32le();
@@ -49,10 +51,7 @@ void ReadKeyEvents(ByteCursor& cursor, SorKeyEvents& block) {
 void ReadLnkParams(ByteCursor& cursor, SorLnkParams& block) {
     block.count = cursor.ReadS16le();
     const size_t stored = std::max<int16_t>(block.count, 0);
-    if (stored > cursor.Remaining() / kMinLandmarkBytes) {
-        cursor.Skip(stored * kMinLandmarkBytes);
-        return;
-    }
+    if (!cursor.Require(stored * kMinLandmarkBytes, "the landmarks it announced")) return;
     block.landmarks.resize(stored);
     for (SorLandmark& landmark : block.landmarks) {
         landmark.number = cursor.ReadU16le();

@@ -16,18 +16,19 @@ void ReadFixedText(ByteCursor& cursor, size_t width, std::string& out) {
     out = DecodeFileText(bytes);
 }
 
-void ReadGenParams(ByteCursor& cursor, SorGenParams& block) {
+void ReadGenParams(ByteCursor& cursor, SorEdition edition, SorGenParams& block) {
+    const bool issue2 = edition == SorEdition::kIssue2;
     ReadFixedText(cursor, 2, block.languageCode);
     ReadZeroTerminatedText(cursor, block.cableId);
     ReadZeroTerminatedText(cursor, block.fiberId);
-    block.fiberType = cursor.ReadU16le();
+    if (issue2) block.fiberType = cursor.ReadU16le();
     block.nominalWavelength = cursor.ReadU16le();
     ReadZeroTerminatedText(cursor, block.originatingLocation);
     ReadZeroTerminatedText(cursor, block.terminatingLocation);
     ReadZeroTerminatedText(cursor, block.cableCode);
     ReadFixedText(cursor, 2, block.dataFlag);
     block.userOffset = cursor.ReadS32le();
-    block.userOffsetDistance = cursor.ReadS32le();
+    if (issue2) block.userOffsetDistance = cursor.ReadS32le();
     ReadZeroTerminatedText(cursor, block.operatorName);
     ReadZeroTerminatedText(cursor, block.comment);
 }
@@ -39,19 +40,17 @@ void ReadSupParams(ByteCursor& cursor, SorSupParams& block) {
     }
 }
 
-void ReadFxdParams(ByteCursor& cursor, SorFxdParams& block) {
+void ReadFxdParams(ByteCursor& cursor, SorEdition edition, SorFxdParams& block) {
+    const bool issue2 = edition == SorEdition::kIssue2;
     block.dateTimeStamp = cursor.ReadU32le();
     ReadFixedText(cursor, 2, block.unitsOfDistance);
     block.actualWavelength = cursor.ReadU16le();
     block.acquisitionOffset = cursor.ReadS32le();
-    block.acquisitionOffsetDistance = cursor.ReadS32le();
+    if (issue2) block.acquisitionOffsetDistance = cursor.ReadS32le();
     block.pulseWidthCount = cursor.ReadU16le();
     // Each pulse width takes 10 bytes: its width, data spacing and point count.
     const size_t count = block.pulseWidthCount;
-    if (count > cursor.Remaining() / 10) {
-        cursor.Skip(count * 10);  // fails the cursor with the facts
-        return;
-    }
+    if (!cursor.Require(count * 10, "the pulse widths it announced")) return;
     block.pulseWidths.resize(count);
     block.dataSpacing.resize(count);
     block.pointsPerPulse.resize(count);
@@ -61,9 +60,9 @@ void ReadFxdParams(ByteCursor& cursor, SorFxdParams& block) {
     block.groupIndex = cursor.ReadU32le();
     block.backscatterCoefficient = cursor.ReadU16le();
     block.averageCount = cursor.ReadU32le();
-    block.averagingTime = cursor.ReadU16le();
+    if (issue2) block.averagingTime = cursor.ReadU16le();
     block.acquisitionRange = cursor.ReadU32le();
-    block.acquisitionRangeDistance = cursor.ReadS32le();
+    if (issue2) block.acquisitionRangeDistance = cursor.ReadS32le();
     block.frontPanelOffset = cursor.ReadS32le();
     block.noiseFloorLevel = cursor.ReadU16le();
     block.noiseFloorScaleFactor = cursor.ReadU16le();
@@ -71,6 +70,7 @@ void ReadFxdParams(ByteCursor& cursor, SorFxdParams& block) {
     block.lossThreshold = cursor.ReadU16le();
     block.reflectanceThreshold = cursor.ReadU16le();
     block.endOfFiberThreshold = cursor.ReadU16le();
+    if (!issue2) return;
     ReadFixedText(cursor, 2, block.traceType);
     for (int32_t& coordinate : block.windowCoordinates) coordinate = cursor.ReadS32le();
 }

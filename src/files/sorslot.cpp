@@ -117,7 +117,6 @@ void LoadEvents(const SorKeyEvents& keyEvents, uint32_t fileGroupIndex, double q
     }
 }
 
-// Range in km from the acquisition range, or from its distance when the time is implausible.
 double AcquisitionRangeKm(const SorFxdParams& fxd) {
     double r = TravelTimeToKm(TruncateTo<int32_t>(fxd.acquisitionRange), fxd.groupIndex);
     const double d = fxd.acquisitionRangeDistance;
@@ -177,6 +176,7 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
                                : SupplierInfo{};
 
     LoadFiberInformation(image.genParams, slot.fiber);
+    slot.checksum = image.Checksum();
 
     set.ownSupplier = image.IsOwnSupplier();
     const SorOwnValues own = set.ownSupplier ? image.spclProprietary.own : SorOwnValues{};

@@ -10,6 +10,10 @@ namespace lumetra {
 // information, and the set's range, pulse width, thresholds and supplier.
 void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k);
 
+// The acquisition range in km: from its travel time, or from its distance when the time gives less
+// than 0.1 km or more than 600 km.
+double AcquisitionRangeKm(const SorFxdParams& fxd);
+
 // After every file of a group was loaded (the image holds slot 0's file): trace count, current slot,
 // test condition, markers and measurement time of the set. File names are the caller's.
 void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count);
@@ -19,8 +23,6 @@ void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count);
 void LoadSamples(const SorDataPts& data, SampleArray& samples);
 // The stored events as rows of slot, kmPerSample converting positions to sample indices.
 void LoadEvents(const SorKeyEvents& keyEvents, uint32_t fileGroupIndex, double kmPerSample, TraceRecord& slot);
-// Range in km from the acquisition range, or from its distance when the time is implausible.
-double AcquisitionRangeKm(const SorFxdParams& fxd);
 LengthUnit LengthUnitOf(const std::string& units);
 // GenParams' fiber texts and launch fiber, or the defaults without GenParams; user, device and task cleared.
 void LoadFiberInformation(const SorGenParams& gen, FiberInformation& fiber);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "files/bytewriter.h"
+#include "files/crc16.h"
 #include "files/filebytes.h"
 #include "files/sorfilerw.h"
 #include "text/codepage.h"
@@ -246,8 +247,9 @@ void CSorFileRW::Serialize(std::vector<uint8_t>& out) const {
     if (dataPts.present) WriteDataPts(w, dataPts);
     if (spclProprietary.present) WriteSpclProprietary(w, spclProprietary, own);
     if (cksum.present) {
+        // Cksum is the last block: out holds every byte the checksum covers.
         w.WriteName("Cksum");
-        w.WriteU16le(cksum.checksum);
+        w.WriteU16le(Crc16Ccitt(out));
     }
 }
 

@@ -77,7 +77,7 @@ struct TestCondition {
     uint16_t resolutionMode = 0;  // 0 standard, 1 high resolution, 2 fast
     LengthUnit lengthUnit = LengthUnit::km;
     double helixFactor = 1.0;
-    double sampleSpacing = 0;  // metres per sample of the current trace
+    double sampleSpacing = 0;    // metres per sample of the current trace
     uint16_t abDisplayMode = 0;  // 0 average loss, 1 event loss, 2 return loss
     uint16_t auxMode = 2;
 };
@@ -87,6 +87,10 @@ struct AnalysisThresholds {
     float returnLossDb = 40.0f;
     float endLossDb = 10.0f;
 };
+
+// What the checksum stored in a slot's file said about its bytes: the CRC-16 of the file matched,
+// did not match, was stored as 0, or the file has none (legacy containers, slots not from a file).
+enum class ChecksumState : uint8_t { kAbsent, kValid, kInvalid, kZero };
 
 struct TraceRecord {
     SampleArray samples{};
@@ -101,6 +105,7 @@ struct TraceRecord {
     std::string fileName;
     std::string folder;
     std::string fileTimeText;
+    ChecksumState checksum = ChecksumState::kAbsent;
     int32_t reservedTime = 0;      // 100 ps
     int32_t reservedDistance = 0;  // 0.1 m
     int16_t reservedWord1 = 0;

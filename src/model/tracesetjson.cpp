@@ -48,6 +48,24 @@ Json FiberToJson(const FiberInformation& f) {
             {"taskId", f.taskId}};
 }
 
+}  // namespace
+
+const char* ChecksumStateName(ChecksumState state) {
+    switch (state) {
+    case ChecksumState::kValid:
+        return "valid";
+    case ChecksumState::kInvalid:
+        return "invalid";
+    case ChecksumState::kZero:
+        return "zero";
+    case ChecksumState::kAbsent:
+        break;
+    }
+    return "absent";
+}
+
+namespace {
+
 Json SlotToJson(const TraceRecord& slot) {
     Json events = Json::array();
     const int count = std::min<int>(slot.eventCount, kEventsPerTrace);
@@ -73,7 +91,8 @@ Json SlotToJson(const TraceRecord& slot) {
             {"eventCount", slot.eventCount},
             {"fiber", FiberToJson(slot.fiber)},
             {"events", events},
-            {"samples", {{"min", low}, {"max", high}, {"sum", sum}}}};
+            {"samples", {{"min", low}, {"max", high}, {"sum", sum}}},
+            {"checksum", ChecksumStateName(slot.checksum)}};
 }
 
 }  // namespace

@@ -10,5 +10,7 @@ namespace lumetra {
 
 nlohmann::ordered_json TraceSetToJson(const TraceSet& set);
 nlohmann::ordered_json EventToJson(const EventRecord& event);
+// "valid", "invalid", "zero" or "absent".
+const char* ChecksumStateName(ChecksumState state);
 
 }  // namespace lumetra
