@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "files/filebytes.h"
+#include "files/samplespread.h"
 #include "files/sorfilerw.h"
 #include "files/sorfillimage.h"
 #include "files/sorslot.h"
@@ -80,6 +81,18 @@ void Save(benchmark::State& state, const std::string& path) {
     fs::remove(target);
 }
 
+// Scaling one slot's 16,384 spread samples in place by a file's scale factor (1,000 needs none).
+void Scale(benchmark::State& state) {
+    SampleArray samples;
+    for (size_t u = 0; u < samples.size(); ++u) samples[u] = static_cast<uint16_t>(u * 7919);
+    const auto scale = static_cast<uint32_t>(state.range(0));
+    for (auto _ : state) {
+        ScaleComplements(samples.data(), samples.size(), scale);
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
+}
+
 // Keeps the mean real time of every run by name, and prints the console report as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -105,6 +118,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Parse/" + name).c_str(), Parse, file.string());
     }
     benchmark::RegisterBenchmark("SaveSlot/demo-1310.sor", Save, files.front().string());
+    benchmark::RegisterBenchmark("ScaleSamples", Scale)->Arg(1470)->Arg(1)->Arg(65535);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

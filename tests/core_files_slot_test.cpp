@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "files/samplespread.h"
 #include "files/sorfilerw.h"
 #include "files/sorslot.h"
 #include "model/conversions.h"
@@ -85,6 +86,45 @@ TEST(SorSlot, ScaleFactorsAndSeveralGroups) {
 
     const auto negative = LoadAlone(FileWithGroups({{std::vector<uint16_t>(16384, 5), -1000}}));
     EXPECT_EQ(negative->slots[0].samples[0], 65535);  // above the top of the scale
+}
+
+// The plain form of a scaled sample: w = point x scale / 1,000 truncated, 65,535 - w, 0 below the
+// bottom of the scale and 65,535 for scales of 0 or below.
+uint16_t PlainScaledSample(uint16_t point, int32_t scale) {
+    if (scale <= 0) return 65535;
+    const int64_t w = int64_t{point} * scale / 1000;
+    return w > 65535 ? 0 : static_cast<uint16_t>(65535 - w);
+}
+
+// Every 16-bit point at every factor of the table, both through the in-place scaling (factors up to
+// 65,535) and through a load (the factors a file can hold, negative ones included).
+TEST(SorSlot, ScaledSamplesEqualThePlainArithmeticForEveryPoint) {
+    std::vector<uint16_t> all(65536);
+    for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<uint16_t>(p);
+
+    for (const uint32_t scale : {1000u, 1470u, 1u, 2u, 999u, 1001u, 32767u, 63999u, 64000u, 65535u}) {
+        std::vector<uint16_t> samples(all.size());
+        for (size_t p = 0; p < all.size(); ++p) samples[p] = static_cast<uint16_t>(65535 - p);
+        // Two calls, so that the points at both ends also take the one-at-a-time path.
+        ScaleComplements(samples.data(), 7, scale);
+        ScaleComplements(samples.data() + 7, samples.size() - 7, scale);
+        for (size_t p = 0; p < all.size(); ++p)
+            ASSERT_EQ(samples[p], PlainScaledSample(all[p], static_cast<int32_t>(scale))) << scale << ' ' << p;
+    }
+
+    for (const int16_t scale : {1000, 1470, 1, 32767, 0, -1, -1000, -1470, -32768}) {
+        for (size_t first = 0; first < all.size(); first += kSamplesPerTrace) {
+            SorDataPts data;
+            data.present = true;
+            data.pointCount = kSamplesPerTrace;
+            data.points.assign(all.begin() + first, all.begin() + first + kSamplesPerTrace);
+            data.groups = {SorDataGroup{.count = kSamplesPerTrace, .scaleFactor = scale, .first = 0}};
+            SampleArray samples{};
+            LoadSamples(data, samples);
+            for (size_t u = 0; u < kSamplesPerTrace; ++u)
+                ASSERT_EQ(samples[u], PlainScaledSample(all[first + u], scale)) << scale << ' ' << first + u;
+        }
+    }
 }
 
 TEST(SorSlot, PointsThatDoNotReachTheEndLeaveTheRestAlone) {

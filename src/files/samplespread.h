@@ -11,4 +11,9 @@ namespace lumetra {
 // lies below count (produced <= count x 16,384 / total).
 void SpreadComplements(const uint16_t* points, size_t count, uint64_t total, size_t produced, uint16_t* out);
 
+// The file's scale factor applied to spread samples, in place: with p = 65,535 - samples[u] the data
+// point and w = p x scale / 1,000 truncated, samples[u] becomes 65,535 - w, or 0 when w is above
+// 65,535. Exact for every 16-bit point and every scale from 1 to 65,535.
+void ScaleComplements(uint16_t* samples, size_t count, uint32_t scale);
+
 }  // namespace lumetra

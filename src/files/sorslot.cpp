@@ -13,13 +13,6 @@ namespace {
 
 constexpr uint32_t kDefaultGroupIndex = 147200;
 
-// One data point as a slot sample: w = point x scale / 1000 (truncated), stored as 65,535 - w, or 0
-// when w is above 65,535. A scale of 0 or below gives w <= 0: the top of the scale.
-inline uint16_t SampleOf(uint16_t point, uint32_t positiveScale) {
-    const uint32_t w = point * positiveScale / 1000u;
-    return w > 65535 ? 0 : static_cast<uint16_t>(65535 - w);
-}
-
 uint16_t PulseWidthOf(const SorFxdParams& fxd) {
     const uint16_t width = fxd.pulseWidths.empty() ? 0 : fxd.pulseWidths[0];
     return (width == 0 || width > 50000) ? 320 : width;
@@ -76,14 +69,11 @@ void LoadSamples(const SorDataPts& data, SampleArray& samples) {
         uint16_t* out = samples.data() + position;
         const int32_t scale = group.scaleFactor;
         if (scale <= 0) {
+            // w = point x scale / 1,000 <= 0: the top of the scale.
             std::fill(out, out + produced, uint16_t{65535});
         } else {
             SpreadComplements(points, count, total, produced, out);
-            const uint32_t positive = static_cast<uint32_t>(scale);
-            if (positive != 1000) {
-                for (size_t u = 0; u < produced; ++u)
-                    out[u] = SampleOf(static_cast<uint16_t>(65535 - out[u]), positive);
-            }
+            if (scale != 1000) ScaleComplements(out, produced, static_cast<uint32_t>(scale));
         }
         position += produced;
     }
