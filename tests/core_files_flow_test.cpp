@@ -48,9 +48,6 @@ std::string Snapshot(const TraceSet& set) {
 
 class FileFlow : public ::testing::Test {
 protected:
-    void SetUp() override { SetLanguage(kLanguageEnglish); }
-    void TearDown() override { SetLanguage(kLanguageEnglish); }
-
     std::vector<int> LoadedWavelengths() const {
         std::vector<int> nm;
         for (int k = 0; k < set->traceCount; ++k) nm.push_back(set->slots[k].wavelengthIndex);
@@ -77,14 +74,14 @@ TEST_F(FileFlow, OnlyTheThreeSpellingsOfTheExtensionLoad) {
 }
 
 TEST_F(FileFlow, MessagesFollowTheLanguage) {
-    SetLanguage(kLanguageSimplifiedChinese);
-    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), work).messages,
+    FileWorkspace simplified(TextSettings{kLanguageSimplifiedChinese});
+    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), simplified).messages,
               (std::vector<std::string>{"数据文件打开失败！", "打开数据文件失败！"}));
-    SetLanguage(kLanguageTraditionalChinese);
-    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), work).messages,
+    FileWorkspace traditional(TextSettings{kLanguageTraditionalChinese});
+    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), traditional).messages,
               (std::vector<std::string>{"資料檔案打開失敗！", "打開資料檔案失敗！"}));
-    SetLanguage(kLanguageNone);
-    const LoadResult silent = LoadTraceFile(*set, folder.Path("none.sor"), work);
+    FileWorkspace none(TextSettings{kLanguageNone});
+    const LoadResult silent = LoadTraceFile(*set, folder.Path("none.sor"), none);
     EXPECT_EQ(silent.status, LoadStatus::kOpenFailed);
     EXPECT_TRUE(silent.messages.empty());
 }
@@ -296,11 +293,11 @@ TEST_F(FileFlow, LegacyContainerLimits) {
                           {"five.sor", five.Build(), LoadStatus::kInvalidFormat, "非有效的数据文件格式"},
                           {"missing.sor", missingSlot.Build(), LoadStatus::kUnsupportedFile, unsupported.c_str()},
                           {"short.sor", tooShort, LoadStatus::kUnsupportedFile, unsupported.c_str()}};
-    SetLanguage(kLanguageSimplifiedChinese);
+    FileWorkspace chinese(TextSettings{kLanguageSimplifiedChinese});
     const std::string before = Snapshot(*set);
     for (const Case& c : cases) {
         test::WriteFile(folder.Path(c.name), c.bytes);
-        const LoadResult result = LoadTraceFile(*set, folder.Path(c.name), work);
+        const LoadResult result = LoadTraceFile(*set, folder.Path(c.name), chinese);
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(result.messages, (std::vector<std::string>{c.reason, "打开数据文件失败！"})) << c.name;
         EXPECT_EQ(Snapshot(*set), before) << c.name;
@@ -338,8 +335,9 @@ TEST_F(FileFlow, SaveRefusals) {
     tooMany->traceCount = 5;
     EXPECT_EQ(SaveTraceSet(*tooMany, folder.Path("many.sor"), work.image).code, kSaveBadTraceCount);
 
-    SetLanguage(kLanguageTraditionalChinese);
-    const SaveResult unwritable = SaveTraceSet(*test::FilledTraceSet(2), folder.Path("no/such/b.sor"), work.image);
+    FileWorkspace traditional(TextSettings{kLanguageTraditionalChinese});
+    const SaveResult unwritable =
+        SaveTraceSet(*test::FilledTraceSet(2), folder.Path("no/such/b.sor"), traditional.image);
     EXPECT_EQ(unwritable.code, kSaveWriteFailed);
     EXPECT_EQ(unwritable.messages, std::vector<std::string>{"保存資料檔案失敗！"});
 }

@@ -130,13 +130,11 @@ TEST(SorWriter, LanguageCodeFollowsTheUserInterfaceLanguage) {
     const auto set = test::FilledTraceSet(1);
     const std::pair<UiLanguage, const char*> cases[] = {{0, "CH"}, {3, "CH"}, {1, "EN"}, {2, "EN"}, {9, "EN"}};
     for (const auto& [language, code] : cases) {
-        SetLanguage(language);
-        CSorFileRW image;
+        CSorFileRW image(TextSettings{language});
         image.Clear();
         FillImageFromSlot(image, *set, 0, 1, 0);
         EXPECT_EQ(image.genParams.languageCode, code) << language;
     }
-    SetLanguage(kLanguageEnglish);
 }
 
 // Every block starts where the map's sizes put it, and the file ends where the last one ends.

@@ -34,12 +34,10 @@ using test::WriteText;
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(kLanguageEnglish); }
-    void TearDown() override { SetLanguage(kLanguageEnglish); }
 
     void Open(UiLanguage language) {
-        SetLanguage(language);
         window_.reset();
-        window_ = std::make_unique<CLumetraDlg>(std::make_unique<ScriptedPrompts>(script_));
+        window_ = std::make_unique<CLumetraDlg>(TextSettings{language}, std::make_unique<ScriptedPrompts>(script_));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -430,7 +428,7 @@ std::vector<std::vector<std::string>> TableCells(const QAbstractItemModel& model
 
 std::vector<std::vector<std::string>> CoreCells(const TraceSet& set) {
     std::vector<std::vector<std::string>> cells;
-    for (const EventTableRow& row : EventTableRows(set, CurrentLanguage())) {
+    for (const EventTableRow& row : EventTableRows(set, kLanguageEnglish)) {
         cells.emplace_back(row.cells.begin(), row.cells.end());
     }
     return cells;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/canalyse.h"
+#include "model/numeric.h"
 
 namespace lumetra::detection {
 
@@ -22,13 +23,6 @@ enum CandidateKind : int {
 };
 
 inline constexpr int kScanWindow = 10;
-
-// Truncation toward zero of a floating value into an int; NaN gives 0 and huge values saturate,
-// so a degenerate trace or spacing can never turn into undefined behaviour.
-inline int Trunc(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
-}
 
 struct TraceStatistics {
     int traceMax = 0;        // largest sample among 0..16299

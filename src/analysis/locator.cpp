@@ -11,8 +11,6 @@
 namespace lumetra {
 namespace {
 
-using detection::Trunc;
-
 class Locator {
 public:
     Locator(CAnalyse& analyse, int i, int mode, int prev)

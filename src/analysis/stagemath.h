@@ -8,8 +8,6 @@
 
 namespace lumetra {
 
-using detection::Trunc;
-
 // Rounds half away from zero to 0.001.
 inline double RoundToThousandth(double v) {
     const double scaled = std::fabs(v) * 1000 + 0.5;

@@ -12,15 +12,9 @@
 
 namespace lumetra {
 
-namespace {
-QString Text(const TriText& text) {
-    return QString::fromUtf8(texts::CaptionText(text));
-}
-}  // namespace
-
-CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls,
+CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls, UiLanguage language,
                          std::function<void(Command)> run)
-    : QObject(window), menuBar_(new QMenuBar(window)) {
+    : QObject(window), language_(language), menuBar_(new QMenuBar(window)) {
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     auto addAction = [&](Command command, auto* container) {
         QAction* action = container->addAction(QString());
@@ -53,10 +47,12 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget
 }
 
 void CCommandBar::SetTexts() {
-    for (const auto& [menu, caption] : popups_) menu->setTitle(Text(*caption));
-    for (const auto& [command, action] : actions_) action->setText(Text(*InfoOf(command).caption));
+    auto text = [this](const TriText& caption) { return QString::fromUtf8(texts::CaptionText(caption, language_)); };
+    for (const auto& [menu, caption] : popups_) menu->setTitle(text(*caption));
+    for (const auto& [command, action] : actions_) action->setText(text(*InfoOf(command).caption));
     for (const auto& [command, button] : buttons_) {
-        if (const auto tip = SelectText(*InfoOf(command).tooltip)) button->setToolTip(QString::fromUtf8(*tip));
+        if (const auto tip = SelectText(*InfoOf(command).tooltip, language_))
+            button->setToolTip(QString::fromUtf8(*tip));
     }
 }
 

@@ -21,7 +21,8 @@ class CCommandBar : public QObject {
 public:
     // Creates the menu bar (owned by window) and the toolbar strip and buttons (children of client,
     // registered by id in controls). Every menu item and button calls run with its command.
-    CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls, std::function<void(Command)> run);
+    CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls, UiLanguage language,
+                std::function<void(Command)> run);
 
     QMenuBar* MenuBar() const { return menuBar_; }
 
@@ -33,6 +34,7 @@ public:
     bool IsEnabled(Command command) const;
 
 private:
+    const UiLanguage language_;
     QMenuBar* menuBar_;
     std::map<Command, QAction*> actions_;
     std::map<Command, QToolButton*> buttons_;

@@ -7,12 +7,8 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/commandbar.h"
-#include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
 #include "app/lumetradlg.h"
-#include "files/fileflow.h"
-#include "view/traceviewwidget.h"
 
 namespace lumetra {
 
@@ -42,24 +38,15 @@ void CLumetraDlg::OpenFileCommand() {
 }
 
 bool CLumetraDlg::LoadTraceFile(const std::string& path) {
-    const LoadResult result = lumetra::LoadTraceFile(*traces_, path, *fileWorkspace_);
-    for (const std::string& message : result.messages) ShowMessage(message);
-    if (!result.Replaced()) return false;
-    tracesLoaded_ = true;
-    commandBar_->SetEnabled(tracesLoaded_);
-    traceView_->FullView();
-    RefreshSidePanel();
-    eventModel_->SetHeaders(traces_->condition.lengthUnit);
-    traceView_->SetEventMarksShown(false);
-    FillEventTable();
-    return true;
+    const SessionOutcome outcome = session_.Load(path);
+    Apply(outcome);
+    return outcome.tracesReplaced;
 }
 
 void CLumetraDlg::SaveFileCommand() {
     const QString path = prompts_->ChooseSaveFile(this, kSaveFilter);
     if (path.isEmpty()) return;
-    const SaveResult result = SaveTraceSet(*traces_, LocalPath(path), fileWorkspace_->image);
-    for (const std::string& message : result.messages) ShowMessage(message);
+    Apply(session_.Save(LocalPath(path)));
 }
 
 void CLumetraDlg::OpenTraceFile(const std::string& path) {

@@ -31,6 +31,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    const UiLanguage language_;
     std::vector<std::string> paths_;  // every entry added; Rows() holds them as of the last refresh
 };
 

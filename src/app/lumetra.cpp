@@ -8,7 +8,6 @@
 #include "app/commandline.h"
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
-#include "text/language.h"
 #include "text/runsettings.h"
 
 namespace lumetra {
@@ -45,7 +44,8 @@ CLumetraApp::CLumetraApp(int& argc, char** argv) : application_(argc, argv) {
 }
 
 int CLumetraApp::Run() {
-    const RunSettingsResult settings = ApplyRunSettings(arguments_);
+    // The text settings of the run, handed to the window as a value.
+    const RunSettingsResult settings = ParseRunSettings(arguments_);
     const DesktopArguments parsed = ParseDesktopArguments(settings.rest);
     if (!settings.ok || !parsed.error.empty()) {
         std::cerr << "lumetra: " << (settings.ok ? parsed.error : settings.error) << "\n\n" << kDesktopUsage;
@@ -57,7 +57,7 @@ int CLumetraApp::Run() {
         return kExitOk;
     }
 
-    InstallFontSubstitutions(CurrentLanguage());
+    InstallFontSubstitutions(settings.text.language);
     ConfigureToolTips();
     const bool screenshot = !options.screenshot.empty();
     std::unique_ptr<WindowPrompts> prompts;
@@ -66,7 +66,7 @@ int CLumetraApp::Run() {
     } else {
         prompts = std::make_unique<DialogPrompts>();
     }
-    CLumetraDlg window(std::move(prompts));
+    CLumetraDlg window(settings.text, std::move(prompts));
     if (options.size) window.ResizeCentred(*options.size);
     window.show();
     if (!options.files.empty()) {

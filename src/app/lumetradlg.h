@@ -1,5 +1,6 @@
-// The main window: trace view, toolbar, side panel, event table and file list. It owns the trace
-// set and turns menu commands, buttons, keys, clicks and dropped files into calls of the core.
+// The main window: trace view, toolbar, side panel, event table and file list. It owns the session
+// (trace set, view, analysis, text settings) and turns menu commands, buttons, keys, clicks and
+// dropped files into the session's verbs, then shows what they changed.
 #pragma once
 
 #include <QWidget>
@@ -9,29 +10,29 @@
 
 #include "app/commandtable.h"
 #include "app/prompts.h"
-#include "model/traceset.h"
+#include "session/session.h"
 
 class QTableView;
 
 namespace lumetra {
 
-class CAnalyse;
 class CCommandBar;
 class CEventTableModel;
 class CFileListModel;
 class CSidePanel;
 class TraceViewWidget;
-struct FileWorkspace;
 
 class CLumetraDlg : public QWidget {
     Q_OBJECT
 public:
-    explicit CLumetraDlg(std::unique_ptr<WindowPrompts> prompts = std::make_unique<DialogPrompts>(),
+    // text: the language of every caption and message and the code page of the files.
+    explicit CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> prompts = std::make_unique<DialogPrompts>(),
                          QWidget* parent = nullptr);
     ~CLumetraDlg() override;
 
-    const TraceSet& Traces() const { return *traces_; }
-    bool TracesLoaded() const { return tracesLoaded_; }
+    const Session& CurrentSession() const { return session_; }
+    const TraceSet& Traces() const { return session_.Traces(); }
+    bool TracesLoaded() const { return session_.TracesLoaded(); }
     // Gives the window this size, centred on the screen (940 x 650 at start-up).
     void ResizeCentred(QSize size);
     // The area below the menu bar that the layout places the controls in.
@@ -74,7 +75,8 @@ private:
     bool HandleKey(int key);
     void ShowMessage(const std::string& text);
     void ShowMessage(const QString& text);
-    void RefreshSidePanel();
+    // Refreshes the controls a session verb changed and shows its messages.
+    void Apply(const SessionOutcome& outcome);
 
     // Commands.
     void OpenFileCommand();
@@ -87,12 +89,7 @@ private:
     void ShowAbout();
 
     std::unique_ptr<WindowPrompts> prompts_;
-    std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
-    std::unique_ptr<FileWorkspace> fileWorkspace_;
-    std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run  // the SR-4731 image and
-                                         // staging set of loads and saves
-    bool tracesLoaded_ = false;
-    int selectedEventRow_ = 0;
+    Session session_;
 
     QWidget* client_ = nullptr;
     TraceViewWidget* traceView_ = nullptr;  // the plot; keeps the view geometry and the A-B result

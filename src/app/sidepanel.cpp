@@ -49,13 +49,10 @@ constexpr int kHiddenIds[] = {1028, 1029};
 
 constexpr int kFiberValueIds[] = {1046, 1048, 1050, 1052};
 
-QString Text(const TriText& text) {
-    return QString::fromUtf8(texts::CaptionText(text));
-}
-
 }  // namespace
 
-CSidePanel::CSidePanel(QWidget* client, std::map<int, QWidget*>& controls) : controls_(controls) {
+CSidePanel::CSidePanel(QWidget* client, std::map<int, QWidget*>& controls, UiLanguage language)
+    : language_(language), controls_(controls) {
     // Group boxes first so that the rows lie above them.
     for (const Caption& group : kGroups) {
         auto* box = new QGroupBox(client);
@@ -78,6 +75,7 @@ CSidePanel::CSidePanel(QWidget* client, std::map<int, QWidget*>& controls) : con
 }
 
 void CSidePanel::SetCaptions() {
+    auto Text = [this](const TriText& text) { return QString::fromUtf8(texts::CaptionText(text, language_)); };
     for (const Caption& group : kGroups) static_cast<QGroupBox*>(controls_[group.id])->setTitle(Text(*group.text));
     for (const Caption& label : kLabels) static_cast<QLabel*>(controls_[label.id])->setText(Text(*label.text));
     for (const int id : kFiberValueIds) values_[id]->clear();

@@ -15,13 +15,14 @@ namespace lumetra {
 class CSidePanel {
 public:
     // Creates the controls as children of client and registers them by id in controls.
-    CSidePanel(QWidget* client, std::map<int, QWidget*>& controls);
+    CSidePanel(QWidget* client, std::map<int, QWidget*>& controls, UiLanguage language);
 
-    // Captions of the group boxes and labels in the current language; the fiber values empty.
+    // Captions of the group boxes and labels in the language; the fiber values empty.
     void SetCaptions();
     void Show(const SidePanelTexts& values);
 
 private:
+    const UiLanguage language_;
     std::map<int, QWidget*>& controls_;
     std::map<int, QLabel*> values_;
 };

@@ -3,11 +3,11 @@
 
 namespace lumetra::cli {
 
-int RunInfo(const Arguments& args);      // infocommand.cpp
-int RunSave(const Arguments& args);      // savecommand.cpp
-int RunRender(const Arguments& args);    // rendercommand.cpp
-int RunSimulate(const Arguments& args);  // simulatecommand.cpp
-int RunAnalyse(const Arguments& args);   // analysecommand.cpp
+int RunInfo(const Arguments& args, const TextSettings& text);      // infocommand.cpp
+int RunSave(const Arguments& args, const TextSettings& text);      // savecommand.cpp
+int RunRender(const Arguments& args, const TextSettings& text);    // rendercommand.cpp
+int RunSimulate(const Arguments& args, const TextSettings& text);  // simulatecommand.cpp
+int RunAnalyse(const Arguments& args, const TextSettings& text);   // analysecommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {

@@ -7,9 +7,13 @@ namespace lumetra::cli {
 bool LoadForCommand(const std::string& path, TraceSet& set, FileWorkspace& work) {
     const LoadResult result = LoadTraceFile(set, path, work);
     if (result.Replaced()) return true;
-    for (const std::string& message : result.messages) std::cerr << message << '\n';
-    if (!result.detail.empty()) std::cerr << "lumetra-cli: " << result.detail << '\n';
+    PrintLoadFailure(result.messages, result.detail);
     return false;
+}
+
+void PrintLoadFailure(const std::vector<std::string>& messages, const std::string& detail) {
+    for (const std::string& message : messages) std::cerr << message << '\n';
+    if (!detail.empty()) std::cerr << "lumetra-cli: " << detail << '\n';
 }
 
 }  // namespace lumetra::cli

@@ -24,7 +24,8 @@ void PrintHelp(std::ostream& out) {
 int main(int argc, char** argv) {
     using namespace lumetra::cli;
     const Arguments all(argv + 1, argv + argc);
-    const lumetra::RunSettingsResult settings = lumetra::ApplyRunSettings(all);
+    // The text settings of the run, handed to the command as a value.
+    const lumetra::RunSettingsResult settings = lumetra::ParseRunSettings(all);
     if (!settings.ok) {
         std::cerr << "lumetra-cli: " << settings.error << '\n';
         return kExitUsage;
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         return args.empty() ? kExitUsage : kExitOk;
     }
     for (const Command& command : AllCommands()) {
-        if (command.name == args[0]) return command.run(Arguments(args.begin() + 1, args.end()));
+        if (command.name == args[0]) return command.run(Arguments(args.begin() + 1, args.end()), settings.text);
     }
     std::cerr << "lumetra-cli: unknown command \"" << args[0] << "\" (see --help)\n";
     return kExitUsage;

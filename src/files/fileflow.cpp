@@ -12,15 +12,15 @@ namespace lumetra {
 
 namespace {
 
-void AddMessage(std::vector<std::string>& messages, const TriText& text) {
-    if (const auto selected = SelectText(text)) messages.emplace_back(*selected);
+void AddMessage(std::vector<std::string>& messages, const TriText& text, UiLanguage language) {
+    if (const auto selected = SelectText(text, language)) messages.emplace_back(*selected);
 }
 
-LoadResult Failure(LoadStatus status, const TriText* reason, std::string detail) {
+LoadResult Failure(LoadStatus status, const TriText* reason, std::string detail, UiLanguage language) {
     LoadResult result;
     result.status = status;
-    if (reason) AddMessage(result.messages, *reason);
-    AddMessage(result.messages, texts::kLoadFailed);
+    if (reason) AddMessage(result.messages, *reason, language);
+    AddMessage(result.messages, texts::kLoadFailed, language);
     result.detail = std::move(detail);
     return result;
 }
@@ -53,13 +53,14 @@ LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::s
     if (group.empty()) {
         const std::string why =
             work.image.LastError().block.empty() ? "no pulse width in FxdParams" : work.image.LastError().Describe();
-        return Failure(LoadStatus::kLoadFailed, nullptr, path + ": " + why);
+        return Failure(LoadStatus::kLoadFailed, nullptr, path + ": " + why, work.Text().language);
     }
     const int count = static_cast<int>(group.size());
     // Slot 0's file is read last, so the image holds it for the group steps.
     for (int k = count - 1; k >= 0; --k) {
         if (work.image.Read(group[k]) != 0) {
-            return Failure(LoadStatus::kLoadFailed, nullptr, group[k] + ": " + work.image.LastError().Describe());
+            return Failure(LoadStatus::kLoadFailed, nullptr, group[k] + ": " + work.image.LastError().Describe(),
+                           work.Text().language);
         }
         LoadImageIntoSlot(work.image, staging, k);
     }
@@ -69,14 +70,15 @@ LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::s
 }
 
 LoadResult LoadLegacy(TraceSet& staging, const std::string& path, const std::string& folder,
-                      const std::vector<uint8_t>& bytes) {
-    switch (LoadLegacyContainer(bytes, staging)) {
+                      const FileWorkspace& work) {
+    const UiLanguage language = work.Text().language;
+    switch (LoadLegacyContainer(work.bytes, staging)) {
     case LegacyStatus::kTooShort:
         return Failure(LoadStatus::kUnsupportedFile, &texts::kUnsupportedFile,
-                       path + ": not an SR-4731 file, and too short for a legacy container");
+                       path + ": not an SR-4731 file, and too short for a legacy container", language);
     case LegacyStatus::kInvalidFormat:
         return Failure(LoadStatus::kInvalidFormat, &texts::kInvalidFormat,
-                       path + ": legacy container with an invalid format stamp or trace count");
+                       path + ": legacy container with an invalid format stamp or trace count", language);
     case LegacyStatus::kOk:
         break;
     }
@@ -87,11 +89,12 @@ LoadResult LoadLegacy(TraceSet& staging, const std::string& path, const std::str
 }  // namespace
 
 LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work) {
+    const UiLanguage language = work.Text().language;
     if (!HasTraceExtension(path)) {
-        return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file");
+        return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file", language);
     }
     if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) {
-        return Failure(LoadStatus::kOpenFailed, &texts::kOpenFailed, path + ": cannot be opened");
+        return Failure(LoadStatus::kOpenFailed, &texts::kOpenFailed, path + ": cannot be opened", language);
     }
     // The new set is built on a copy and replaces the caller's only when every file loaded.
     TraceSet& staging = *work.staging;
@@ -101,7 +104,7 @@ LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::stri
         slot.events.fill(EventRecord{});
     }
     const bool sor = work.bytes.size() >= 3 && work.bytes[0] == 'M' && work.bytes[1] == 'a' && work.bytes[2] == 'p';
-    LoadResult result = sor ? LoadSorGroup(staging, path, folder, work) : LoadLegacy(staging, path, folder, work.bytes);
+    LoadResult result = sor ? LoadSorGroup(staging, path, folder, work) : LoadLegacy(staging, path, folder, work);
     if (result.Replaced()) set = std::move(staging);
     return result;
 }
@@ -127,7 +130,8 @@ SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW
     SaveResult result;
     auto fail = [&](int code, std::string detail) {
         result.code = code;
-        AddMessage(result.messages, code == kSaveNoData ? texts::kSaveNoData : texts::kSaveFailed);
+        AddMessage(result.messages, code == kSaveNoData ? texts::kSaveNoData : texts::kSaveFailed,
+                   image.Text().language);
         result.detail = std::move(detail);
         return result;
     };

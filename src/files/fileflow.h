@@ -1,6 +1,6 @@
 // Opening and saving trace files: the wavelength group of an opened file is loaded into the trace
-// set, and the set is saved as one SR-4731 file per trace. Both report a result code and the
-// messages of the current language; the caller shows them.
+// set, and the set is saved as one SR-4731 file per trace. Both report a status and the messages
+// in the language of the image's text settings; the caller shows them.
 #pragma once
 
 #include <memory>
@@ -12,9 +12,12 @@
 
 namespace lumetra {
 
-// Working storage reused by every load and save: the SR-4731 image and the staging set a load
-// fills before it replaces the caller's set.
+// Working storage reused by every load and save: the SR-4731 image (with the text settings of
+// the files and messages) and the staging set a load fills before it replaces the caller's set.
 struct FileWorkspace {
+    explicit FileWorkspace(TextSettings text = {}) : image(std::move(text)) {}
+    const TextSettings& Text() const { return image.Text(); }
+
     CSorFileRW image;
     std::unique_ptr<TraceSet> staging = std::make_unique<TraceSet>();
     std::vector<uint8_t> bytes;

@@ -34,7 +34,7 @@ std::string_view TrimSupplierName(std::string_view name) {
 
 }  // namespace
 
-CSorFileRW::CSorFileRW() {
+CSorFileRW::CSorFileRW(TextSettings text) : text_(std::move(text)) {
     Clear();
 }
 
@@ -155,11 +155,11 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
         void (*read)(CSorFileRW& image, ByteCursor& cursor);
     };
     const Known known[] = {
-        {"GenParams", &genParams, [](CSorFileRW& f, ByteCursor& c) { ReadGenParams(c, f.genParams); }},
-        {"SupParams", &supParams, [](CSorFileRW& f, ByteCursor& c) { ReadSupParams(c, f.supParams); }},
-        {"FxdParams", &fxdParams, [](CSorFileRW& f, ByteCursor& c) { ReadFxdParams(c, f.fxdParams); }},
-        {"KeyEvents", &keyEvents, [](CSorFileRW& f, ByteCursor& c) { ReadKeyEvents(c, f.keyEvents); }},
-        {"LnkParams", &lnkParams, [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.lnkParams); }},
+        {"GenParams", &genParams, [](CSorFileRW& f, ByteCursor& c) { ReadGenParams(c, f.text_, f.genParams); }},
+        {"SupParams", &supParams, [](CSorFileRW& f, ByteCursor& c) { ReadSupParams(c, f.text_, f.supParams); }},
+        {"FxdParams", &fxdParams, [](CSorFileRW& f, ByteCursor& c) { ReadFxdParams(c, f.text_, f.fxdParams); }},
+        {"KeyEvents", &keyEvents, [](CSorFileRW& f, ByteCursor& c) { ReadKeyEvents(c, f.text_, f.keyEvents); }},
+        {"LnkParams", &lnkParams, [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.text_, f.lnkParams); }},
         {"DataPts", &dataPts, [](CSorFileRW& f, ByteCursor& c) { ReadDataPts(c, f.dataPts); }},
         {"SpclProprietary", &spclProprietary,
          [](CSorFileRW& f, ByteCursor& c) { ReadSpclProprietary(c, f.IsOwnSupplier(), f.spclProprietary); }},

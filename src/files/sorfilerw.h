@@ -9,6 +9,7 @@
 
 #include "files/bytecursor.h"
 #include "files/sorblocks.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
@@ -17,7 +18,9 @@ inline constexpr size_t kMaxTraceFileBytes = 64u << 20;
 
 class CSorFileRW {
 public:
-    CSorFileRW();
+    // text: the code page its texts are read and written in, and the language whose code a
+    // filled image records.
+    explicit CSorFileRW(TextSettings text = {});
     virtual ~CSorFileRW() = default;
     CSorFileRW(const CSorFileRW&) = delete;
     CSorFileRW& operator=(const CSorFileRW&) = delete;
@@ -45,6 +48,7 @@ public:
     bool IsOwnSupplier() const;
 
     const ReadError& LastError() const { return lastError_; }
+    const TextSettings& Text() const { return text_; }
 
     // Writes the Map and every present block (sizes from ComputeSizes) to a temporary file beside
     // path and renames it over path, so a failed write leaves an existing file as it was.
@@ -78,6 +82,7 @@ private:
     int LoadFile(const std::string& path);
     void ResetPresence();
 
+    TextSettings text_;
     std::vector<uint8_t> fileBytes_;   // reused between reads
     std::vector<uint8_t> writeBytes_;  // reused between writes
     ReadError lastError_;

@@ -146,9 +146,7 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
         values.reservedWord2 = first.reservedWord2;
     }
 
-    const UiLanguage language = CurrentLanguage();
-    gen.languageCode =
-        (language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese) ? "CH" : "EN";
+    gen.languageCode = image.Text().Chinese() ? "CH" : "EN";
     const FiberInformation& fiber = slot.fiber;
     gen.cableId = fiber.cableId;
     gen.fiberId = fiber.fiberId;

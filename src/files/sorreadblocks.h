@@ -8,19 +8,20 @@
 
 #include "files/bytecursor.h"
 #include "files/sorblocks.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
-// Texts of the file: a zero-terminated or fixed-width field converted from the file code page.
+// Texts of the file: a zero-terminated or fixed-width field converted from the settings' code page.
 // A fixed-width field ends at its first zero byte.
-void ReadZeroTerminatedText(ByteCursor& cursor, std::string& out);
-void ReadFixedText(ByteCursor& cursor, size_t width, std::string& out);
+void ReadZeroTerminatedText(ByteCursor& cursor, const TextSettings& text, std::string& out);
+void ReadFixedText(ByteCursor& cursor, size_t width, const TextSettings& text, std::string& out);
 
-void ReadGenParams(ByteCursor& cursor, SorGenParams& block);
-void ReadSupParams(ByteCursor& cursor, SorSupParams& block);
-void ReadFxdParams(ByteCursor& cursor, SorFxdParams& block);
-void ReadKeyEvents(ByteCursor& cursor, SorKeyEvents& block);
-void ReadLnkParams(ByteCursor& cursor, SorLnkParams& block);
+void ReadGenParams(ByteCursor& cursor, const TextSettings& text, SorGenParams& block);
+void ReadSupParams(ByteCursor& cursor, const TextSettings& text, SorSupParams& block);
+void ReadFxdParams(ByteCursor& cursor, const TextSettings& text, SorFxdParams& block);
+void ReadKeyEvents(ByteCursor& cursor, const TextSettings& text, SorKeyEvents& block);
+void ReadLnkParams(ByteCursor& cursor, const TextSettings& text, SorLnkParams& block);
 void ReadDataPts(ByteCursor& cursor, SorDataPts& block);
 // ownLayout: the supplier test of the image; otherwise the contents are kept as opaque bytes.
 void ReadSpclProprietary(ByteCursor& cursor, bool ownLayout, SorSpclProprietary& block);

@@ -1,6 +1,7 @@
 // Saturating conversions of computed values into the integer fields of the formats.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,13 @@ T TruncateTo(double value) {
     if (value <= low) return std::numeric_limits<T>::min();
     if (value >= high) return std::numeric_limits<T>::max();
     return static_cast<T>(value);
+}
+
+// Truncation toward zero into an int limited to +-1e9, for the analysis's sample arithmetic: NaN
+// gives 0, and a degenerate trace or spacing can never turn into an overflow in the sums after it.
+inline int Trunc(double value) {
+    constexpr double kLimit = 1.0e9;
+    return TruncateTo<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 }  // namespace lumetra

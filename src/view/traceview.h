@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "model/traceset.h"
-#include "text/language.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
@@ -19,7 +19,7 @@ inline constexpr int kPixelColumnCapacity = 3000;
 inline constexpr int kMarkerA = 0;
 inline constexpr int kMarkerB = 1;
 
-// The curve value of each pixel column from the last drawing, per slot (sample units).
+// The curve value of each pixel column of the view, per slot (sample units).
 using PixelColumns = std::array<std::array<int32_t, kPixelColumnCapacity>, kSlotCount>;
 
 struct PlotRect {
@@ -44,7 +44,16 @@ struct ViewOutcome {
 };
 
 // The plot is drawn only in a client area wider than 899 and taller than 499 pixels.
+inline constexpr int kMinPlotClientWidth = 900;
+inline constexpr int kMinPlotClientHeight = 500;
 bool PlotShownInClient(int clientWidth, int clientHeight);
+
+// Curves are drawn in plots of 51 to 3,000 columns and rows; the client area of the largest such
+// plot (plot width Wc - 414, plot height Hc - 341).
+inline constexpr int kMinCurvePixels = 51;
+inline constexpr int kMaxCurvePixels = 3000;
+inline constexpr int kMaxCurveClientWidth = kMaxCurvePixels + 414;
+inline constexpr int kMaxCurveClientHeight = kMaxCurvePixels + 341;
 
 struct TraceView {
     // The drawing surface in its own coordinates; (0, 0, Wc - 374, Hc - 256) for a Wc x Hc client area.
@@ -88,9 +97,10 @@ struct TraceView {
     // doubles them up to the full zoom.
     ViewOutcome MagnifyHorizontal(const TraceSet& set);
     ViewOutcome ReduceHorizontal(const TraceSet& set);
-    // Vertical steps, centring the active marker's curve value (read from the last drawing).
-    ViewOutcome MagnifyVertical(const TraceSet& set, const PixelColumns& pixelColumns);
-    ViewOutcome ReduceVertical(const TraceSet& set, const PixelColumns& pixelColumns);
+    // Vertical steps, centring the active marker's curve value (the view frame's pixel columns of
+    // the current slot); a failure message in the language of text.
+    ViewOutcome MagnifyVertical(const TraceSet& set, const PixelColumns& pixelColumns, const TextSettings& text);
+    ViewOutcome ReduceVertical(const TraceSet& set, const PixelColumns& pixelColumns, const TextSettings& text);
     // Move the curve up or down by 1 dB.
     ViewOutcome ShiftUp();
     ViewOutcome ShiftDown();
@@ -112,7 +122,8 @@ struct TraceView {
 private:
     enum class HorizontalStep { kMagnify, kReduce };
     ViewOutcome CentreOnActiveMarker(const TraceSet& set, HorizontalStep step);
-    ViewOutcome CentreVertically(const TraceSet& set, const PixelColumns& pixelColumns, const TriText& failure);
+    ViewOutcome CentreVertically(const TraceSet& set, const PixelColumns& pixelColumns, const TriText& failure,
+                                 const TextSettings& text);
 };
 
 // Sample index of marker 0 (A) or 1 (B), and setting it.
