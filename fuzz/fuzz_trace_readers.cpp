@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
 
     image.ReadFixedParamsBytes(bytes);
-    if (image.ReadBytes(bytes) == 0) {
+    if (image.ReadBytes(bytes) == SorStatus::kOk) {
         const int slot = size % kSlotCount;
         LoadImageIntoSlot(image, *set, slot);
         ApplyGroupSteps(image, *set, slot + 1);
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image.SetSamples(set->slots[slot].samples.data(), kSamplesPerTrace);
         FillImageFromSlot(image, *set, slot, set->slots[slot].wavelengthIndex, set->slots[slot].acquiredAt);
         image.Serialize(written);
-        if (image.ReadBytes(written) != 0) __builtin_trap();  // what the writer writes must read back
+        if (image.ReadBytes(written) != SorStatus::kOk) __builtin_trap();  // what the writer writes must read back
     }
     LoadLegacyContainer(bytes, *set);
     return 0;

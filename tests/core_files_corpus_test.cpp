@@ -97,7 +97,7 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
 
     test::TempFolder folder;
     const SaveResult saved = SaveTraceSet(*set, folder.Path("saved.sor"), work.image);
-    ASSERT_EQ(saved.code, kSaveOk) << saved.detail;
+    ASSERT_EQ(saved.status, SaveStatus::kOk) << saved.detail;
     auto reloaded = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadTraceFile(*reloaded, folder.Path("saved.sor"), work).Replaced());
     const TraceRecord& a = set->slots[0];

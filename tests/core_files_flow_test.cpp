@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "files/fileflow.h"
+#include "files/filenames.h"
 #include "files/legacyfile.h"
 #include "files/sorslot.h"
 #include "model/conversions.h"
@@ -71,6 +72,26 @@ TEST_F(FileFlow, OnlyTheThreeSpellingsOfTheExtensionLoad) {
     const LoadResult missing = LoadTraceFile(*set, folder.Path("none.sor"), work);
     EXPECT_EQ(missing.status, LoadStatus::kOpenFailed);
     EXPECT_EQ(missing.messages, (std::vector<std::string>{"Open data file failed！", "Opening data file is failed！"}));
+}
+
+TEST(TraceFileNames, OpeningAndDroppingHaveTheirOwnRules) {
+    struct Case {
+        const char* path;
+        bool opened;
+        bool dropped;
+    };
+    const Case cases[] = {{"/a/x.sor", true, true}, {"x.SOR", true, true},   {"x.Sor", true, true},
+                          {"/a/xsor", true, false}, {"x.sOR", false, false}, {"x.sor.txt", false, false},
+                          {"sor", true, false},     {"", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsOpenedTraceFileName(c.path), c.opened) << c.path;
+        EXPECT_EQ(IsDroppedTraceFileName(c.path), c.dropped) << c.path;
+    }
+    EXPECT_EQ(FileNameOf("/a/b/x.sor"), "x.sor");
+    EXPECT_EQ(FileNameOf("x.sor"), "x.sor");
+    EXPECT_EQ(FolderOf("/a/b/x.sor"), "/a/b");
+    EXPECT_EQ(FolderOf("/x.sor"), "/");
+    EXPECT_EQ(FolderOf("x.sor"), "");
 }
 
 TEST_F(FileFlow, MessagesFollowTheLanguage) {
@@ -308,7 +329,7 @@ TEST_F(FileFlow, SavesOneFilePerTraceThatGroupAgain) {
     const auto saved = test::FilledTraceSet(2);
     saved->currentSlot = 1;
     const SaveResult result = SaveTraceSet(*saved, folder.Path("a.sor"), work.image);
-    ASSERT_EQ(result.code, kSaveOk) << result.detail;
+    ASSERT_EQ(result.status, SaveStatus::kOk) << result.detail;
     EXPECT_EQ(result.paths, (std::vector<std::string>{folder.Path("a-1310.sor"), folder.Path("a-1550.sor")}));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("a.sor")));
 
@@ -319,7 +340,7 @@ TEST_F(FileFlow, SavesOneFilePerTraceThatGroupAgain) {
     EXPECT_EQ(set->slots[1].samples, saved->slots[0].samples);
 
     saved->traceCount = 1;
-    ASSERT_EQ(SaveTraceSet(*saved, folder.Path("one.sor"), work.image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*saved, folder.Path("one.sor"), work.image).status, SaveStatus::kOk);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("one.sor")));
 }
 
@@ -327,18 +348,18 @@ TEST_F(FileFlow, SaveRefusals) {
     auto flat = test::FilledTraceSet(1);
     flat->slots[0].samples.fill(49);
     const SaveResult noData = SaveTraceSet(*flat, folder.Path("flat.sor"), work.image);
-    EXPECT_EQ(noData.code, kSaveNoData);
+    EXPECT_EQ(noData.status, SaveStatus::kNoData);
     EXPECT_EQ(noData.messages, std::vector<std::string>{"Not have data wave, save failed！"});
     EXPECT_FALSE(std::filesystem::exists(folder.Path("flat.sor")));
 
     auto tooMany = test::FilledTraceSet(1);
     tooMany->traceCount = 5;
-    EXPECT_EQ(SaveTraceSet(*tooMany, folder.Path("many.sor"), work.image).code, kSaveBadTraceCount);
+    EXPECT_EQ(SaveTraceSet(*tooMany, folder.Path("many.sor"), work.image).status, SaveStatus::kBadTraceCount);
 
     FileWorkspace traditional(TextSettings{kLanguageTraditionalChinese});
     const SaveResult unwritable =
         SaveTraceSet(*test::FilledTraceSet(2), folder.Path("no/such/b.sor"), traditional.image);
-    EXPECT_EQ(unwritable.code, kSaveWriteFailed);
+    EXPECT_EQ(unwritable.status, SaveStatus::kWriteFailed);
     EXPECT_EQ(unwritable.messages, std::vector<std::string>{"保存資料檔案失敗！"});
 }
 
@@ -347,7 +368,7 @@ TEST(FileTruncation, EveryPrefixOfAValidFileLoadsOrFailsCleanly) {
     const auto source = test::FilledTraceSet(1);
     test::TempFolder folder;
     CSorFileRW image;
-    ASSERT_EQ(SaveTraceSet(*source, folder.Path("full.sor"), image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*source, folder.Path("full.sor"), image).status, SaveStatus::kOk);
     const std::vector<uint8_t> sor = test::ReadWholeFile(folder.Path("full.sor"));
     LegacyFixture legacyFixture;
     const std::vector<uint8_t> legacy = legacyFixture.Build();
@@ -355,7 +376,7 @@ TEST(FileTruncation, EveryPrefixOfAValidFileLoadsOrFailsCleanly) {
     int loaded = 0;
     for (size_t length = 0; length <= sor.size(); ++length) {
         const std::span<const uint8_t> prefix(sor.data(), length);
-        if (image.ReadBytes(prefix) == 0) {
+        if (image.ReadBytes(prefix) == SorStatus::kOk) {
             LoadImageIntoSlot(image, *set, 0);
             ApplyGroupSteps(image, *set, 1);
             ++loaded;

@@ -19,10 +19,10 @@ namespace {
 std::unique_ptr<TraceSet> WriteAndReload(const TraceSet& set, int k, CSorFileRW& image) {
     test::TempFolder folder;
     const std::string path = folder.Path("slot.sor");
-    EXPECT_EQ(WriteSlot(image, set, k, set.slots[k].acquiredAt, path), 0);
+    EXPECT_EQ(WriteSlot(image, set, k, set.slots[k].acquiredAt, path), SorStatus::kOk);
     auto loaded = std::make_unique<TraceSet>();
     CSorFileRW reader;
-    EXPECT_EQ(reader.Read(path), 0) << reader.LastError().Describe();
+    EXPECT_EQ(reader.Read(path), SorStatus::kOk) << reader.LastError().Describe();
     LoadImageIntoSlot(reader, *loaded, 0);
     ApplyGroupSteps(reader, *loaded, 1);
     return loaded;
@@ -157,7 +157,7 @@ TEST(SorWriter, MapSizesMatchTheBytesWritten) {
     EXPECT_EQ(bytes[bytes.size() - 2], 0);  // checksum 0
     EXPECT_EQ(bytes[bytes.size() - 1], 0);
     CSorFileRW reader;
-    ASSERT_EQ(reader.ReadBytes(bytes), 0);
+    ASSERT_EQ(reader.ReadBytes(bytes), SorStatus::kOk);
     EXPECT_EQ(reader.genParams.comment, "Zürich ÷ 2");
 }
 
@@ -167,9 +167,9 @@ TEST(SorWriter, SavedFilesAreAFixedPointOfLoadAndSave) {
     CSorFileRW image;
     std::unique_ptr<TraceSet> set = test::FilledTraceSet(1);
     for (const char* name : {"first.sor", "second.sor", "third.sor"}) {
-        ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)), 0);
+        ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)), SorStatus::kOk);
         set = std::make_unique<TraceSet>();
-        ASSERT_EQ(image.Read(folder.Path(name)), 0);
+        ASSERT_EQ(image.Read(folder.Path(name)), SorStatus::kOk);
         LoadImageIntoSlot(image, *set, 0);
         ApplyGroupSteps(image, *set, 1);
     }
@@ -183,15 +183,15 @@ TEST(SorWriter, AFailedWriteLeavesWhatWasThere) {
     // The target is a folder: the rename fails and neither it nor a temporary file is left changed.
     std::filesystem::create_directory(folder.Path("taken.sor"));
     test::WriteFile(folder.Path("taken.sor/keep.txt"), {1, 2, 3});
-    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("taken.sor")), -1);
+    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("taken.sor")), SorStatus::kFailed);
     EXPECT_EQ(test::ReadWholeFile(folder.Path("taken.sor/keep.txt")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1);
-    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("missing/x.sor")), -1);
+    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("missing/x.sor")), SorStatus::kFailed);
 
     // A good write replaces an existing file whole.
     test::WriteFile(folder.Path("old.sor"), std::vector<uint8_t>(100000, 7));
-    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("old.sor")), 0);
-    EXPECT_EQ(image.Read(folder.Path("old.sor")), 0);
+    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("old.sor")), SorStatus::kOk);
+    EXPECT_EQ(image.Read(folder.Path("old.sor")), SorStatus::kOk);
 }
 
 }  // namespace

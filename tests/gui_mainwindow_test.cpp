@@ -490,7 +490,7 @@ TEST_F(MainWindowTest, AFailedLaunchPointIsReportedAndTheEventsAreStillShown) {
     set->traceCount = 1;
     set->slots[0].fiber.launchFiberTime = KmToTravelTime(0.010, set->slots[0].groupIndex * 0.00001);
     const std::string path = folder_.Path("launch.sor");
-    ASSERT_EQ(SaveTraceSet(*set, path, work.image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*set, path, work.image).status, SaveStatus::kOk);
 
     window_->OpenTraceFile(path);
     QTest::keyClick(window_.get(), Qt::Key_K);

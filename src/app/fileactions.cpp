@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
-#include <algorithm>
 
 #include "app/filelistmodel.h"
 #include "app/lumetradlg.h"
+#include "files/filenames.h"
 
 namespace lumetra {
 
@@ -20,13 +20,6 @@ const FileFilter kSaveFilter{QStringLiteral("SOR File (*.sor)"), QStringLiteral(
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
-}
-
-// Dropped items count as trace files only with one of these three endings.
-bool IsDroppedTraceFile(const std::string& path) {
-    static constexpr std::string_view kEndings[] = {".SOR", ".sor", ".Sor"};
-    return std::any_of(std::begin(kEndings), std::end(kEndings),
-                       [&path](std::string_view ending) { return path.ends_with(ending); });
 }
 
 }  // namespace
@@ -59,7 +52,7 @@ void CLumetraDlg::OpenTraceFile(const std::string& path) {
 void CLumetraDlg::DropFiles(const std::vector<std::string>& paths) {
     bool loaded = false;
     for (const std::string& path : paths) {
-        if (QFileInfo(QFile::decodeName(path.c_str())).isDir() || !IsDroppedTraceFile(path)) continue;
+        if (QFileInfo(QFile::decodeName(path.c_str())).isDir() || !IsDroppedTraceFileName(path)) continue;
         if (!loaded) {
             LoadTraceFile(path);
             loaded = true;

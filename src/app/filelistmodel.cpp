@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "files/filenames.h"
 #include "text/mainwindowtexts.h"
 
 namespace lumetra {
-
-std::string FileNameOf(const std::string& path) {
-    const size_t separator = path.rfind('/');
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
 
 CFileListModel::CFileListModel(UiLanguage language, QObject* parent)
     : CRowTableModel(language == kLanguageNone ? 0 : 2, parent), language_(language) {}

@@ -35,7 +35,4 @@ private:
     std::vector<std::string> paths_;  // every entry added; Rows() holds them as of the last refresh
 };
 
-// Everything after the last separator of a path.
-std::string FileNameOf(const std::string& path);
-
 }  // namespace lumetra

@@ -16,7 +16,7 @@ int RunSave(const Arguments& args, const TextSettings& text) {
     FileWorkspace work(text);
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
     const SaveResult result = SaveTraceSet(*set, options.positional[1], work.image);
-    if (result.code != kSaveOk) {
+    if (!result.Saved()) {
         for (const std::string& message : result.messages) std::cerr << message << '\n';
         std::cerr << "lumetra-cli: " << result.detail << '\n';
         return kExitFileError;

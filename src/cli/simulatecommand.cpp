@@ -65,7 +65,7 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
     auto image = std::make_unique<CSorFileRW>(text);
     const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();
     const SaveResult saved = SaveTraceSet(*set, sorPath, *image);
-    if (saved.code != kSaveOk) {
+    if (!saved.Saved()) {
         for (const std::string& message : saved.messages) std::cerr << message << '\n';
         std::cerr << "lumetra-cli: " << saved.detail << '\n';
         return kExitFileError;

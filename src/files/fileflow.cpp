@@ -1,6 +1,7 @@
 #include "files/fileflow.h"
 
 #include "files/filebytes.h"
+#include "files/filenames.h"
 #include "files/legacyfile.h"
 #include "files/sorfillimage.h"
 #include "files/sorslot.h"
@@ -25,25 +26,8 @@ LoadResult Failure(LoadStatus status, const TriText* reason, std::string detail,
     return result;
 }
 
-bool HasTraceExtension(const std::string& path) {
-    if (path.size() < 3) return false;
-    const std::string_view last(path.data() + path.size() - 3, 3);
-    return last == "sor" || last == "SOR" || last == "Sor";
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void RecordFile(TraceRecord& slot, const std::string& path, const std::string& folder) {
-    slot.fileName = NameOf(path);
+    slot.fileName = FileNameOf(path);
     slot.folder = folder;
     slot.fileTimeText = FileTimeText(path);
 }
@@ -58,7 +42,7 @@ LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::s
     const int count = static_cast<int>(group.size());
     // Slot 0's file is read last, so the image holds it for the group steps.
     for (int k = count - 1; k >= 0; --k) {
-        if (work.image.Read(group[k]) != 0) {
+        if (work.image.Read(group[k]) != SorStatus::kOk) {
             return Failure(LoadStatus::kLoadFailed, nullptr, group[k] + ": " + work.image.LastError().Describe(),
                            work.Text().language);
         }
@@ -90,7 +74,7 @@ LoadResult LoadLegacy(TraceSet& staging, const std::string& path, const std::str
 
 LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work) {
     const UiLanguage language = work.Text().language;
-    if (!HasTraceExtension(path)) {
+    if (!IsOpenedTraceFileName(path)) {
         return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file", language);
     }
     if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) {
@@ -128,9 +112,9 @@ std::vector<std::string> SavePathsFor(const TraceSet& set, const std::string& pa
 
 SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW& image) {
     SaveResult result;
-    auto fail = [&](int code, std::string detail) {
-        result.code = code;
-        AddMessage(result.messages, code == kSaveNoData ? texts::kSaveNoData : texts::kSaveFailed,
+    auto fail = [&](SaveStatus status, std::string detail) {
+        result.status = status;
+        AddMessage(result.messages, status == SaveStatus::kNoData ? texts::kSaveNoData : texts::kSaveFailed,
                    image.Text().language);
         result.detail = std::move(detail);
         return result;
@@ -138,14 +122,15 @@ SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW
     // Every 50th sample of the first 15,000: a mean level below 0.05 dB is no trace at all.
     int64_t sum = 0;
     for (int i = 0; i < 15000; i += 50) sum += set.slots[0].samples[i];
-    if (sum / 300 < 50) return fail(kSaveNoData, "the first trace holds no data");
+    if (sum / 300 < 50) return fail(SaveStatus::kNoData, "the first trace holds no data");
 
     const std::vector<std::string> paths = SavePathsFor(set, path);
-    if (paths.empty()) return fail(kSaveBadTraceCount, "the set holds " + std::to_string(set.traceCount) + " traces");
+    if (paths.empty())
+        return fail(SaveStatus::kBadTraceCount, "the set holds " + std::to_string(set.traceCount) + " traces");
     const int64_t stamp = set.Current().acquiredAt;
     for (int k = 0; k < static_cast<int>(paths.size()); ++k) {
-        if (WriteSlot(image, set, k, stamp, paths[k]) != 0)
-            return fail(kSaveWriteFailed, paths[k] + ": cannot be written");
+        if (WriteSlot(image, set, k, stamp, paths[k]) != SorStatus::kOk)
+            return fail(SaveStatus::kWriteFailed, paths[k] + ": cannot be written");
         result.paths.push_back(paths[k]);
     }
     return result;

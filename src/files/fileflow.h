@@ -47,18 +47,19 @@ struct LoadResult {
 LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work);
 LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work);
 
-enum SaveCode : int {
-    kSaveOk = 0,
-    kSaveNoData = 1,         // slot 0 holds no trace (its level is flat near 0)
-    kSaveBadTraceCount = 4,  // the set holds no trace or more than four
-    kSaveWriteFailed = 5,    // a file could not be written; files of earlier slots stay written
+enum class SaveStatus {
+    kOk = 0,
+    kNoData = 1,         // slot 0 holds no trace (its level is flat near 0)
+    kBadTraceCount = 4,  // the set holds no trace or more than four
+    kWriteFailed = 5,    // a file could not be written; files of earlier slots stay written
 };
 
 struct SaveResult {
-    int code = kSaveOk;
-    std::vector<std::string> messages;  // the message to show for a non-zero code
+    SaveStatus status = SaveStatus::kOk;
+    std::vector<std::string> messages;  // the message to show for a failure
     std::vector<std::string> paths;     // the files written, in slot order
     std::string detail;
+    bool Saved() const { return status == SaveStatus::kOk; }
 };
 
 // Saves the set: one trace to path, two to four traces to path less its last four characters

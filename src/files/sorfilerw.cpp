@@ -79,10 +79,10 @@ bool CSorFileRW::IsOwnSupplier() const {
     return supParams.present && TrimSupplierName(supParams.supplierName) == "QUARLO";
 }
 
-int CSorFileRW::LoadFile(const std::string& path) {
+SorStatus CSorFileRW::LoadFile(const std::string& path) {
     switch (ReadFileInto(path, fileBytes_, kMaxTraceFileBytes)) {
     case FileReadStatus::kOk:
-        return 0;
+        return SorStatus::kOk;
     case FileReadStatus::kCannotOpen:
         lastError_ = {"file", 0, "a readable file"};
         break;
@@ -90,35 +90,35 @@ int CSorFileRW::LoadFile(const std::string& path) {
         lastError_ = {"file", 0, "a trace file of at most " + std::to_string(kMaxTraceFileBytes) + " bytes"};
         break;
     }
-    return -1;
+    return SorStatus::kFailed;
 }
 
-int CSorFileRW::Read(const std::string& path) {
-    if (LoadFile(path) != 0) return -1;
+SorStatus CSorFileRW::Read(const std::string& path) {
+    if (LoadFile(path) != SorStatus::kOk) return SorStatus::kFailed;
     return ReadImage(fileBytes_, Scope::kAllBlocks);
 }
 
-int CSorFileRW::ReadBytes(std::span<const uint8_t> bytes) {
+SorStatus CSorFileRW::ReadBytes(std::span<const uint8_t> bytes) {
     return ReadImage(bytes, Scope::kAllBlocks);
 }
 
-int CSorFileRW::ReadFixedParams(const std::string& path) {
-    if (LoadFile(path) != 0) return -1;
+SorStatus CSorFileRW::ReadFixedParams(const std::string& path) {
+    if (LoadFile(path) != SorStatus::kOk) return SorStatus::kFailed;
     return ReadImage(fileBytes_, Scope::kFixedParamsOnly);
 }
 
-int CSorFileRW::ReadFixedParamsBytes(std::span<const uint8_t> bytes) {
+SorStatus CSorFileRW::ReadFixedParamsBytes(std::span<const uint8_t> bytes) {
     return ReadImage(bytes, Scope::kFixedParamsOnly);
 }
 
 int CSorFileRW::CountKeyEvents(const std::string& path) {
-    if (Read(path) != 0) return -1;
+    if (Read(path) != SorStatus::kOk) return -1;
     if (!keyEvents.present) return 0;
     const int count = static_cast<int>(keyEvents.events.size());
     return (count > 0 && keyEvents.events[0].propagationTime == 0) ? count - 1 : count;
 }
 
-int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
+SorStatus CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
     Clear();
     ResetPresence();
     lastError_ = {};
@@ -127,7 +127,7 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
     ByteCursor cursor(bytes, 0, bytes.size(), "Map");
     if (cursor.ReadZeroTerminated(4) != "Map" || cursor.Offset() != 4) {
         lastError_ = {"Map", 0, "the name \"Map\" at the start of the file"};
-        return -1;
+        return SorStatus::kFailed;
     }
     map.revision = cursor.ReadU16le();
     map.mapSize = cursor.ReadU32le();
@@ -143,7 +143,7 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
     }
     if (cursor.Failed()) {
         lastError_ = cursor.Error();
-        return -1;
+        return SorStatus::kFailed;
     }
     map.size = map.mapSize;
 
@@ -181,10 +181,10 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
         if (blockCursor.Failed()) {
             // A block that holds less than its own fields announce: the file is damaged.
             lastError_ = blockCursor.Error();
-            return -1;
+            return SorStatus::kFailed;
         }
     }
-    return 0;
+    return SorStatus::kOk;
 }
 
 }  // namespace lumetra

@@ -16,6 +16,9 @@ namespace lumetra {
 // Files above this size are refused unread: no real trace file comes near it.
 inline constexpr size_t kMaxTraceFileBytes = 64u << 20;
 
+// The outcome of reading or writing an SR-4731 image; LastError() holds the facts of a failure.
+enum class SorStatus { kOk, kFailed };
+
 class CSorFileRW {
 public:
     // text: the code page its texts are read and written in, and the language whose code a
@@ -25,15 +28,15 @@ public:
     CSorFileRW(const CSorFileRW&) = delete;
     CSorFileRW& operator=(const CSorFileRW&) = delete;
 
-    // Reads the map and every known block present. 0 on success; -1 when the file cannot be opened
-    // or is not a readable SR-4731 file (LastError() says where and why). A block whose place or
-    // size lies outside the file, or that does not begin with its own name, is treated as absent.
-    int Read(const std::string& path);
-    int ReadBytes(std::span<const uint8_t> bytes);
+    // Reads the map and every known block present. kFailed when the file cannot be opened or is
+    // not a readable SR-4731 file (LastError() says where and why). A block whose place or size
+    // lies outside the file, or that does not begin with its own name, is treated as absent.
+    SorStatus Read(const std::string& path);
+    SorStatus ReadBytes(std::span<const uint8_t> bytes);
 
-    // Reads the map and FxdParams only. 0 / -1 like Read.
-    int ReadFixedParams(const std::string& path);
-    int ReadFixedParamsBytes(std::span<const uint8_t> bytes);
+    // Reads the map and FxdParams only, like Read.
+    SorStatus ReadFixedParams(const std::string& path);
+    SorStatus ReadFixedParamsBytes(std::span<const uint8_t> bytes);
 
     // -1 when the file cannot be read, 0 without KeyEvents, else the event count less one when the
     // first event lies at propagation time 0.
@@ -52,8 +55,8 @@ public:
 
     // Writes the Map and every present block (sizes from ComputeSizes) to a temporary file beside
     // path and renames it over path, so a failed write leaves an existing file as it was.
-    // 0 on success, -1 when the file cannot be written.
-    int Write(const std::string& path);
+    // kFailed when the file cannot be written.
+    SorStatus Write(const std::string& path);
     // The bytes Write would store.
     void Serialize(std::vector<uint8_t>& out) const;
 
@@ -78,8 +81,8 @@ public:
 
 private:
     enum class Scope { kAllBlocks, kFixedParamsOnly };
-    int ReadImage(std::span<const uint8_t> bytes, Scope scope);
-    int LoadFile(const std::string& path);
+    SorStatus ReadImage(std::span<const uint8_t> bytes, Scope scope);
+    SorStatus LoadFile(const std::string& path);
     void ResetPresence();
 
     TextSettings text_;

@@ -252,9 +252,9 @@ void CSorFileRW::Serialize(std::vector<uint8_t>& out) const {
     }
 }
 
-int CSorFileRW::Write(const std::string& path) {
+SorStatus CSorFileRW::Write(const std::string& path) {
     Serialize(writeBytes_);
-    return WriteFileReplacing(path, writeBytes_) ? 0 : -1;
+    return WriteFileReplacing(path, writeBytes_) ? SorStatus::kOk : SorStatus::kFailed;
 }
 
 }  // namespace lumetra
