@@ -7,13 +7,11 @@
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "app/lumetralayout.h"
 #include "text/mainwindowtexts.h"
 
 namespace lumetra {
 
-CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls, UiLanguage language,
-                         std::function<void(Command)> run)
+CCommandBar::CCommandBar(QWidget* window, QWidget* client, UiLanguage language, std::function<void(Command)> run)
     : QObject(window), language_(language), menuBar_(new QMenuBar(window)) {
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     auto addAction = [&](Command command, auto* container) {
@@ -29,10 +27,9 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget
     }
     for (const Command command : PlainMenuItems()) addAction(command, menuBar_);
 
-    auto* strip = new QFrame(client);
-    strip->setObjectName(QStringLiteral("toolbarStrip"));
-    strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    controls[ids::kToolbarStrip] = strip;
+    strip_ = new QFrame(client);
+    strip_->setObjectName(QStringLiteral("toolbarStrip"));
+    strip_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     for (const Command command : ToolbarCommands()) {
         const CommandInfo& info = InfoOf(command);
         auto* button = new QToolButton(client);
@@ -41,7 +38,6 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget
         button->setIconSize(QSize(24, 24));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, [run, command] { run(command); });
-        controls[info.toolbarId] = button;
         buttons_[command] = button;
     }
 }
@@ -63,6 +59,13 @@ void CCommandBar::SetEnabled(bool tracesLoaded) {
     };
     for (const auto& [command, action] : actions_) action->setEnabled(enabled(command));
     for (const auto& [command, button] : buttons_) button->setEnabled(enabled(command));
+}
+
+void CCommandBar::Place(const MainWindowLayout& layout) {
+    if (const auto rect = layout.RectOf(ids::kToolbarStrip)) strip_->setGeometry(*rect);
+    for (const auto& [command, button] : buttons_) {
+        if (const auto rect = layout.RectOf(InfoOf(command).toolbarId)) button->setGeometry(*rect);
+    }
 }
 
 bool CCommandBar::IsEnabled(Command command) const {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
 
 #include "app/commandbar.h"
 #include "app/eventtablemodel.h"
@@ -84,37 +85,32 @@ void CLumetraDlg::CreateControls() {
     traceView_->setObjectName(QStringLiteral("traceView"));
     connect(traceView_, &TraceViewWidget::messageRequested, this, [this](const QString& text) { ShowMessage(text); });
     const UiLanguage language = session_.Text().language;
-    commandBar_ = new CCommandBar(this, client_, controls_, language, [this](Command command) { RunCommand(command); });
+    commandBar_ = new CCommandBar(this, client_, language, [this](Command command) { RunCommand(command); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(commandBar_->MenuBar());
     layout->addWidget(client_);
 
-    sidePanel_ = std::make_unique<CSidePanel>(client_, controls_, language);
+    sidePanel_ = std::make_unique<CSidePanel>(client_, language);
 
     eventModel_ = new CEventTableModel(language, this);
     eventTable_ = CreateReportList(client_, eventModel_, QStringLiteral("eventTable"));
-    controls_[ids::kEventTable] = eventTable_;
     connect(eventTable_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickEventRow(index.row()); });
 
     fileModel_ = new CFileListModel(language, this);
     fileList_ = CreateReportList(client_, fileModel_, QStringLiteral("fileList"));
-    controls_[ids::kFileList] = fileList_;
     connect(fileList_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickFileListRow(index.row()); });
 
-    auto* fileListLabel = new QLabel(client_);
-    fileListLabel->setObjectName(QStringLiteral("label%1").arg(ids::kFileListLabel));
-    controls_[ids::kFileListLabel] = fileListLabel;
-    auto* addButton = new QPushButton(client_);
-    addButton->setObjectName(QStringLiteral("button%1").arg(ids::kAddButton));
-    connect(addButton, &QPushButton::clicked, this, &CLumetraDlg::AddFilesCommand);
-    controls_[ids::kAddButton] = addButton;
-    auto* clearButton = new QPushButton(client_);
-    clearButton->setObjectName(QStringLiteral("button%1").arg(ids::kClearButton));
-    connect(clearButton, &QPushButton::clicked, this, &CLumetraDlg::ClearFileList);
-    controls_[ids::kClearButton] = clearButton;
-    for (QPushButton* button : {addButton, clearButton}) button->setAutoDefault(false);
+    fileListLabel_ = new QLabel(client_);
+    fileListLabel_->setObjectName(QStringLiteral("label%1").arg(ids::kFileListLabel));
+    addButton_ = new QPushButton(client_);
+    addButton_->setObjectName(QStringLiteral("button%1").arg(ids::kAddButton));
+    connect(addButton_, &QPushButton::clicked, this, &CLumetraDlg::AddFilesCommand);
+    clearButton_ = new QPushButton(client_);
+    clearButton_->setObjectName(QStringLiteral("button%1").arg(ids::kClearButton));
+    connect(clearButton_, &QPushButton::clicked, this, &CLumetraDlg::ClearFileList);
+    for (QPushButton* button : {addButton_, clearButton_}) button->setAutoDefault(false);
 }
 
 void CLumetraDlg::SetTexts() {
@@ -122,9 +118,9 @@ void CLumetraDlg::SetTexts() {
         return QString::fromUtf8(texts::CaptionText(text, session_.Text().language));
     };
     sidePanel_->SetCaptions();
-    static_cast<QLabel*>(controls_[ids::kFileListLabel])->setText(caption(texts::kFileListLabel));
-    static_cast<QPushButton*>(controls_[ids::kAddButton])->setText(caption(texts::kAddButton));
-    static_cast<QPushButton*>(controls_[ids::kClearButton])->setText(caption(texts::kClearButton));
+    fileListLabel_->setText(caption(texts::kFileListLabel));
+    addButton_->setText(caption(texts::kAddButton));
+    clearButton_->setText(caption(texts::kClearButton));
 
     if (fileModel_->columnCount() > 0) {
         fileList_->horizontalHeader()->resizeSection(0, kFileListNumberWidth);
@@ -147,10 +143,18 @@ QSize CLumetraDlg::ClientSize() const {
 
 void CLumetraDlg::ApplyLayout() {
     const MainWindowLayout layout = ComputeLayout(client_->size(), session_.Text().Chinese());
-    for (const auto& [id, rect] : layout.controls) controls_.at(id)->setGeometry(rect);
-    for (const int id : {ids::kFileListLabel, ids::kAddButton, ids::kClearButton, ids::kFileList}) {
-        controls_.at(id)->setVisible(layout.fileListShown);
+    commandBar_->Place(layout);
+    sidePanel_->Place(layout);
+    const std::pair<QWidget*, int> own[] = {{eventTable_, ids::kEventTable},
+                                            {fileListLabel_, ids::kFileListLabel},
+                                            {addButton_, ids::kAddButton},
+                                            {clearButton_, ids::kClearButton},
+                                            {fileList_, ids::kFileList}};
+    for (const auto& [widget, id] : own) {
+        if (const auto rect = layout.RectOf(id)) widget->setGeometry(*rect);
     }
+    const std::array<QWidget*, 4> fileListBlock{fileListLabel_, addButton_, clearButton_, fileList_};
+    for (QWidget* widget : fileListBlock) widget->setVisible(layout.fileListShown);
     QHeaderView* header = eventTable_->horizontalHeader();
     for (int column = 0; column < header->count(); ++column) {
         header->resizeSection(column, layout.eventColumnWidths[column]);

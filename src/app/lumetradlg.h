@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QWidget>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,8 @@
 #include "app/prompts.h"
 #include "session/session.h"
 
+class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace lumetra {
@@ -92,14 +93,16 @@ private:
     Session session_;
 
     QWidget* client_ = nullptr;
-    TraceViewWidget* traceView_ = nullptr;  // the plot; keeps the view geometry and the A-B result
-    std::map<int, QWidget*> controls_;      // every placed control by id
+    TraceViewWidget* traceView_ = nullptr;  // the plot, painting the session's view
     CCommandBar* commandBar_ = nullptr;
     std::unique_ptr<CSidePanel> sidePanel_;
     CEventTableModel* eventModel_ = nullptr;
     QTableView* eventTable_ = nullptr;
     CFileListModel* fileModel_ = nullptr;
     QTableView* fileList_ = nullptr;
+    QLabel* fileListLabel_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
 };
 
 }  // namespace lumetra
