@@ -20,6 +20,7 @@
 #include "files/fileflow.h"
 #include "gui_support.h"
 #include "model/conversions.h"
+#include "model/slotselection.h"
 #include "sorfixture.h"
 #include "text/language.h"
 #include "view/traceviewwidget.h"
@@ -286,6 +287,22 @@ TEST_F(MainWindowTest, ChangeCurveKeyWorksOnlyAfterALoadAndCyclesThroughThreeTra
         EXPECT_EQ(window_->Traces().currentSlot, slot);
         EXPECT_EQ(Find<QLabel>("value1015")->text(), wavelength);
         EXPECT_EQ(Find<QLabel>("value1046")->text(), QStringLiteral("Cable-%1").arg(slot));
+    }
+}
+
+TEST_F(MainWindowTest, KPressesOfTheCKeyGiveTheDerivedValuesOfSelectSlotK) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 3)[0]);
+    const auto loaded = std::make_unique<TraceSet>(window_->Traces());
+    for (int k = 1; k <= 4; ++k) {
+        QTest::keyClick(window_.get(), Qt::Key_C);
+        auto expected = std::make_unique<TraceSet>(*loaded);
+        ASSERT_TRUE(SelectSlot(*expected, k % 3));
+        const TraceSet& shown = window_->Traces();
+        EXPECT_EQ(shown.currentSlot, expected->currentSlot) << k;
+        EXPECT_EQ(shown.condition.wavelengthIndex, expected->condition.wavelengthIndex) << k;
+        EXPECT_EQ(shown.condition.sampleSpacing, expected->condition.sampleSpacing) << k;
+        EXPECT_EQ(shown.launchFiberKm, expected->launchFiberKm) << k;
+        EXPECT_EQ(shown.receiveFiberKm, expected->receiveFiberKm) << k;
     }
 }
 
