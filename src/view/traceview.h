@@ -14,8 +14,14 @@
 namespace lumetra {
 
 inline constexpr int kMaxVerticalLevel = 4;
+// Curves are drawn in plots of 51 to 3,000 columns and rows; the client area of the largest such
+// plot (plot width Wc - 414, plot height Hc - 341).
+inline constexpr int kMinCurvePixels = 51;
+inline constexpr int kMaxCurvePixels = 3000;
+inline constexpr int kMaxCurveClientWidth = kMaxCurvePixels + 414;
+inline constexpr int kMaxCurveClientHeight = kMaxCurvePixels + 341;
 // Room for the per-pixel curve values of one slot; wider plots draw no curve.
-inline constexpr int kPixelColumnCapacity = 3000;
+inline constexpr int kPixelColumnCapacity = kMaxCurvePixels;
 inline constexpr int kMarkerA = 0;
 inline constexpr int kMarkerB = 1;
 
@@ -43,17 +49,10 @@ struct ViewOutcome {
     std::string_view message;
 };
 
-// The plot is drawn only in a client area wider than 899 and taller than 499 pixels.
+// The plot is drawn only in a client area of at least 900 x 500 pixels.
 inline constexpr int kMinPlotClientWidth = 900;
 inline constexpr int kMinPlotClientHeight = 500;
 bool PlotShownInClient(int clientWidth, int clientHeight);
-
-// Curves are drawn in plots of 51 to 3,000 columns and rows; the client area of the largest such
-// plot (plot width Wc - 414, plot height Hc - 341).
-inline constexpr int kMinCurvePixels = 51;
-inline constexpr int kMaxCurvePixels = 3000;
-inline constexpr int kMaxCurveClientWidth = kMaxCurvePixels + 414;
-inline constexpr int kMaxCurveClientHeight = kMaxCurvePixels + 341;
 
 struct TraceView {
     // The drawing surface in its own coordinates; (0, 0, Wc - 374, Hc - 256) for a Wc x Hc client area.
