@@ -59,7 +59,7 @@ void CheckArchive(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(0));
     size_t errors = 0;
     for (auto _ : state) {
-        const std::vector<ConformanceReport> reports = CheckTraceFiles(files, jobs);
+        const std::vector<ConformanceReport> reports = CheckTraceFiles(files, jobs, TextSettings{});
         errors = std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.HasErrors(); });
     }
     state.counters["files_per_second"] =

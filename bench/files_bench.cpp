@@ -26,7 +26,7 @@ std::vector<fs::path> BenchFiles() {
         std::vector<fs::path> real;
         for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
             CSorFileRW probe;
-            if (entry.path().extension() == ".sor" && probe.Read(entry.path().string()) == 0) {
+            if (entry.path().extension() == ".sor" && probe.Read(entry.path().string()) == SorStatus::kOk) {
                 real.push_back(entry.path());
             }
         }
@@ -40,7 +40,7 @@ void Load(benchmark::State& state, const std::string& path) {
     CSorFileRW image;
     const auto set = std::make_unique<TraceSet>();
     for (auto _ : state) {
-        if (image.Read(path) != 0) state.SkipWithError("unreadable");
+        if (image.Read(path) != SorStatus::kOk) state.SkipWithError("unreadable");
         LoadImageIntoSlot(image, *set, 0);
         benchmark::DoNotOptimize(set->slots[0].samples[100]);
     }
@@ -53,7 +53,7 @@ void Parse(benchmark::State& state, const std::string& path) {
     std::vector<uint8_t> bytes;
     ReadFileInto(path, bytes, kMaxTraceFileBytes);
     for (auto _ : state) {
-        if (image.ReadBytes(bytes) != 0) state.SkipWithError("unreadable");
+        if (image.ReadBytes(bytes) != SorStatus::kOk) state.SkipWithError("unreadable");
         LoadImageIntoSlot(image, *set, 0);
         benchmark::DoNotOptimize(set->slots[0].samples[100]);
     }
@@ -76,7 +76,7 @@ void Save(benchmark::State& state, const std::string& path) {
     set->supplier.supplierName = "QUARLO";  // the full own-brand layout
     const std::string target = (fs::temp_directory_path() / "lumetra-bench-save.sor").string();
     for (auto _ : state) {
-        if (WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target) != 0) state.SkipWithError("unwritable");
+        if (WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target) != SorStatus::kOk) state.SkipWithError("unwritable");
     }
     fs::remove(target);
 }

@@ -39,8 +39,6 @@ std::unique_ptr<TraceSet> BenchSet() {
 struct Scene {
     std::unique_ptr<TraceSet> set = BenchSet();
     TraceView view;
-    std::unique_ptr<PixelColumns> columns = std::make_unique<PixelColumns>();
-    AbResult result;
     QImage frame{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
     Scene() {
         view.FitView(*set, kWidth + 374, kHeight + 256);
@@ -52,7 +50,7 @@ void BM_FullPaint(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
         QPainter painter(&scene.frame);
-        PaintView(painter, *scene.set, scene.view, true, *scene.columns, scene.result);
+        PaintView(painter, ComputeViewFrame(*scene.set, scene.view, true, {}));
     }
 }
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
@@ -60,11 +58,11 @@ BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
 void BM_MarkerMoveRepaint(benchmark::State& state) {
     Scene scene;
     ViewBackground background;
-    background.Prepare(*scene.set, scene.view);
+    background.Prepare(ComputeViewFrame(*scene.set, scene.view, true, {}));
     for (auto _ : state) {
         if (!scene.view.MoveMarkerRight(*scene.set).redraw) scene.view.PlaceMarkersAt(*scene.set, 0, 9000);
         QPainter painter(&scene.frame);
-        PaintView(painter, *scene.set, scene.view, true, *scene.columns, scene.result, &background);
+        PaintView(painter, ComputeViewFrame(*scene.set, scene.view, true, {}), &background);
     }
 }
 BENCHMARK(BM_MarkerMoveRepaint)->Unit(benchmark::kMillisecond);

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
 
     image.ReadFixedParamsBytes(bytes);
-    if (image.ReadBytes(bytes) == 0) {
+    if (image.ReadBytes(bytes) == SorStatus::kOk) {
         const int slot = size % kSlotCount;
         const SampleArray before = set->slots[slot].samples;
         LoadImageIntoSlot(image, *set, slot);
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image.SetSamples(set->slots[slot].samples.data(), kSamplesPerTrace);
         FillImageFromSlot(image, *set, slot, set->slots[slot].wavelengthIndex, set->slots[slot].acquiredAt);
         image.Serialize(written);
-        if (image.ReadBytes(written) != 0 || image.Checksum() != ChecksumState::kValid) __builtin_trap();
+        if (image.ReadBytes(written) != SorStatus::kOk || image.Checksum() != ChecksumState::kValid) __builtin_trap();
     }
     CheckTraceBytes(bytes, checking);
     LoadLegacyContainer(bytes, *set);

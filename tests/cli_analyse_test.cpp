@@ -93,7 +93,7 @@ TEST(CliAnalyse, AFailedLaunchPointPrintsTheMessageAndStillTheTable) {
     set->slots[0].fiber.launchFiberTime = KmToTravelTime(0.010, set->slots[0].groupIndex * 0.00001);
     test::TempFolder folder;
     const std::string path = folder.Path("launch.sor");
-    ASSERT_EQ(SaveTraceSet(*set, path, work.image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*set, path, work.image).status, SaveStatus::kOk);
 
     const test::CliRun run = RunCli({"analyse", path});
     EXPECT_EQ(run.exitCode, 0);

@@ -102,7 +102,7 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
 
     test::TempFolder folder;
     const SaveResult saved = SaveTraceSet(*set, folder.Path("saved.sor"), work.image);
-    ASSERT_EQ(saved.code, kSaveOk) << saved.detail;
+    ASSERT_EQ(saved.status, SaveStatus::kOk) << saved.detail;
     auto reloaded = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadTraceFile(*reloaded, folder.Path("saved.sor"), work).Replaced());
     const TraceRecord& a = set->slots[0];
@@ -132,7 +132,7 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
 TEST_P(Corpus, EveryPrefixReadsWholeOrIsRefusedAsTruncated) {
     const std::vector<uint8_t> bytes = test::ReadWholeFile(GetParam().string());
     CSorFileRW image;
-    if (image.ReadBytes(bytes) != 0) GTEST_SKIP() << "not an SR-4731 file";
+    if (image.ReadBytes(bytes) != SorStatus::kOk) GTEST_SKIP() << "not an SR-4731 file";
     const std::vector<SorBlockPlace> places = PlaceBlocks(image.map);
     const uint64_t listedEnd = places.empty() ? image.map.mapSize : places.back().end;
     const std::vector<uint8_t> samples(image.dataPts.points.begin(), image.dataPts.points.end());
@@ -144,13 +144,13 @@ TEST_P(Corpus, EveryPrefixReadsWholeOrIsRefusedAsTruncated) {
     for (const uint64_t cut : cuts) {
         if (cut > bytes.size()) continue;
         const std::span<const uint8_t> prefix(bytes.data(), cut);
-        const int read = image.ReadBytes(prefix);
+        const SorStatus read = image.ReadBytes(prefix);
         if (cut >= listedEnd) {
-            ASSERT_EQ(read, 0) << cut;
+            ASSERT_EQ(read, SorStatus::kOk) << cut;
             EXPECT_EQ(std::vector<uint8_t>(image.dataPts.points.begin(), image.dataPts.points.end()), samples) << cut;
             continue;
         }
-        ASSERT_EQ(read, -1) << cut;
+        ASSERT_EQ(read, SorStatus::kFailed) << cut;
         const ReadError& error = image.LastError();
         if (cut < image.map.mapSize / 2 + 1 && error.block == "Map") continue;  // the map itself is cut
         EXPECT_TRUE(error.truncated) << cut << ": " << error.Describe();

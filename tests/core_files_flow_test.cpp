@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "files/fileflow.h"
+#include "files/filenames.h"
 #include "files/legacyfile.h"
 #include "files/sorslot.h"
 #include "model/conversions.h"
@@ -49,9 +50,6 @@ std::string Snapshot(const TraceSet& set) {
 
 class FileFlow : public ::testing::Test {
 protected:
-    void SetUp() override { SetLanguage(kLanguageEnglish); }
-    void TearDown() override { SetLanguage(kLanguageEnglish); }
-
     std::vector<int> LoadedWavelengths() const {
         std::vector<int> nm;
         for (int k = 0; k < set->traceCount; ++k) nm.push_back(set->slots[k].wavelengthIndex);
@@ -77,15 +75,35 @@ TEST_F(FileFlow, OnlyTheThreeSpellingsOfTheExtensionLoad) {
     EXPECT_EQ(missing.messages, (std::vector<std::string>{"Open data file failed！", "Opening data file is failed！"}));
 }
 
+TEST(TraceFileNames, OpeningAndDroppingHaveTheirOwnRules) {
+    struct Case {
+        const char* path;
+        bool opened;
+        bool dropped;
+    };
+    const Case cases[] = {{"/a/x.sor", true, true}, {"x.SOR", true, true},   {"x.Sor", true, true},
+                          {"/a/xsor", true, false}, {"x.sOR", false, false}, {"x.sor.txt", false, false},
+                          {"sor", true, false},     {"", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsOpenedTraceFileName(c.path), c.opened) << c.path;
+        EXPECT_EQ(IsDroppedTraceFileName(c.path), c.dropped) << c.path;
+    }
+    EXPECT_EQ(FileNameOf("/a/b/x.sor"), "x.sor");
+    EXPECT_EQ(FileNameOf("x.sor"), "x.sor");
+    EXPECT_EQ(FolderOf("/a/b/x.sor"), "/a/b");
+    EXPECT_EQ(FolderOf("/x.sor"), "/");
+    EXPECT_EQ(FolderOf("x.sor"), "");
+}
+
 TEST_F(FileFlow, MessagesFollowTheLanguage) {
-    SetLanguage(kLanguageSimplifiedChinese);
-    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), work).messages,
+    FileWorkspace simplified(TextSettings{kLanguageSimplifiedChinese});
+    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), simplified).messages,
               (std::vector<std::string>{"数据文件打开失败！", "打开数据文件失败！"}));
-    SetLanguage(kLanguageTraditionalChinese);
-    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), work).messages,
+    FileWorkspace traditional(TextSettings{kLanguageTraditionalChinese});
+    EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), traditional).messages,
               (std::vector<std::string>{"資料檔案打開失敗！", "打開資料檔案失敗！"}));
-    SetLanguage(kLanguageNone);
-    const LoadResult silent = LoadTraceFile(*set, folder.Path("none.sor"), work);
+    FileWorkspace none(TextSettings{kLanguageNone});
+    const LoadResult silent = LoadTraceFile(*set, folder.Path("none.sor"), none);
     EXPECT_EQ(silent.status, LoadStatus::kOpenFailed);
     EXPECT_TRUE(silent.messages.empty());
 }
@@ -228,8 +246,8 @@ TEST_F(FileFlow, ACutShortFileIsRefusedNamingTheBlock) {
                                             std::to_string(issue2.size()) + " bytes！",
                                         "Opening data file is failed！"}));
     EXPECT_NE(cut2.detail.find("DataPts at offset 259"), std::string::npos) << cut2.detail;
-    SetLanguage(kLanguageSimplifiedChinese);
-    const LoadResult cut1 = LoadTraceFile(*set, folder.Path("cut1.sor"), work);
+    FileWorkspace chinese(TextSettings{kLanguageSimplifiedChinese});
+    const LoadResult cut1 = LoadTraceFile(*set, folder.Path("cut1.sor"), chinese);
     ASSERT_EQ(cut1.messages.size(), 2u);
     EXPECT_TRUE(cut1.messages[0].starts_with("数据文件不完整：数据块 Cksum")) << cut1.messages[0];
     EXPECT_EQ(Snapshot(*set), before);
@@ -309,11 +327,11 @@ TEST_F(FileFlow, LegacyContainerLimits) {
                           {"five.sor", five.Build(), LoadStatus::kInvalidFormat, "非有效的数据文件格式"},
                           {"missing.sor", missingSlot.Build(), LoadStatus::kUnsupportedFile, unsupported.c_str()},
                           {"short.sor", tooShort, LoadStatus::kUnsupportedFile, unsupported.c_str()}};
-    SetLanguage(kLanguageSimplifiedChinese);
+    FileWorkspace chinese(TextSettings{kLanguageSimplifiedChinese});
     const std::string before = Snapshot(*set);
     for (const Case& c : cases) {
         test::WriteFile(folder.Path(c.name), c.bytes);
-        const LoadResult result = LoadTraceFile(*set, folder.Path(c.name), work);
+        const LoadResult result = LoadTraceFile(*set, folder.Path(c.name), chinese);
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(result.messages, (std::vector<std::string>{c.reason, "打开数据文件失败！"})) << c.name;
         EXPECT_EQ(Snapshot(*set), before) << c.name;
@@ -324,7 +342,7 @@ TEST_F(FileFlow, SavesOneFilePerTraceThatGroupAgain) {
     const auto saved = test::FilledTraceSet(2);
     saved->currentSlot = 1;
     const SaveResult result = SaveTraceSet(*saved, folder.Path("a.sor"), work.image);
-    ASSERT_EQ(result.code, kSaveOk) << result.detail;
+    ASSERT_EQ(result.status, SaveStatus::kOk) << result.detail;
     EXPECT_EQ(result.paths, (std::vector<std::string>{folder.Path("a-1310.sor"), folder.Path("a-1550.sor")}));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("a.sor")));
 
@@ -335,7 +353,7 @@ TEST_F(FileFlow, SavesOneFilePerTraceThatGroupAgain) {
     EXPECT_EQ(set->slots[1].samples, saved->slots[0].samples);
 
     saved->traceCount = 1;
-    ASSERT_EQ(SaveTraceSet(*saved, folder.Path("one.sor"), work.image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*saved, folder.Path("one.sor"), work.image).status, SaveStatus::kOk);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("one.sor")));
 }
 
@@ -343,17 +361,18 @@ TEST_F(FileFlow, SaveRefusals) {
     auto flat = test::FilledTraceSet(1);
     flat->slots[0].samples.fill(49);
     const SaveResult noData = SaveTraceSet(*flat, folder.Path("flat.sor"), work.image);
-    EXPECT_EQ(noData.code, kSaveNoData);
+    EXPECT_EQ(noData.status, SaveStatus::kNoData);
     EXPECT_EQ(noData.messages, std::vector<std::string>{"Not have data wave, save failed！"});
     EXPECT_FALSE(std::filesystem::exists(folder.Path("flat.sor")));
 
     auto tooMany = test::FilledTraceSet(1);
     tooMany->traceCount = 5;
-    EXPECT_EQ(SaveTraceSet(*tooMany, folder.Path("many.sor"), work.image).code, kSaveBadTraceCount);
+    EXPECT_EQ(SaveTraceSet(*tooMany, folder.Path("many.sor"), work.image).status, SaveStatus::kBadTraceCount);
 
-    SetLanguage(kLanguageTraditionalChinese);
-    const SaveResult unwritable = SaveTraceSet(*test::FilledTraceSet(2), folder.Path("no/such/b.sor"), work.image);
-    EXPECT_EQ(unwritable.code, kSaveWriteFailed);
+    FileWorkspace traditional(TextSettings{kLanguageTraditionalChinese});
+    const SaveResult unwritable =
+        SaveTraceSet(*test::FilledTraceSet(2), folder.Path("no/such/b.sor"), traditional.image);
+    EXPECT_EQ(unwritable.status, SaveStatus::kWriteFailed);
     EXPECT_EQ(unwritable.messages, std::vector<std::string>{"保存資料檔案失敗！"});
 }
 
@@ -362,7 +381,7 @@ TEST(FileTruncation, EveryPrefixOfAValidFileLoadsOrFailsCleanly) {
     const auto source = test::FilledTraceSet(1);
     test::TempFolder folder;
     CSorFileRW image;
-    ASSERT_EQ(SaveTraceSet(*source, folder.Path("full.sor"), image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*source, folder.Path("full.sor"), image).status, SaveStatus::kOk);
     const std::vector<uint8_t> sor = test::ReadWholeFile(folder.Path("full.sor"));
     LegacyFixture legacyFixture;
     const std::vector<uint8_t> legacy = legacyFixture.Build();
@@ -370,7 +389,7 @@ TEST(FileTruncation, EveryPrefixOfAValidFileLoadsOrFailsCleanly) {
     int loaded = 0;
     for (size_t length = 0; length <= sor.size(); ++length) {
         const std::span<const uint8_t> prefix(sor.data(), length);
-        if (image.ReadBytes(prefix) == 0) {
+        if (image.ReadBytes(prefix) == SorStatus::kOk) {
             LoadImageIntoSlot(image, *set, 0);
             ApplyGroupSteps(image, *set, 1);
             ++loaded;

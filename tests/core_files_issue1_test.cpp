@@ -27,7 +27,7 @@ TEST(Issue1Reader, ReadsEveryFieldAndLeavesWhatIssue1LacksAtTheDefaults) {
     const std::vector<uint8_t> file = test::TypicalIssue1File(test::RampPoints(16384), {event, event}, fxd);
     ASSERT_EQ(DetectTraceFileKind(file), TraceFileKind::kSorIssue1);
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(file), 0) << image.LastError().Describe();
+    ASSERT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
     EXPECT_EQ(image.Edition(), SorEdition::kIssue1);
 
     const SorGenParams& gen = image.genParams;
@@ -156,12 +156,12 @@ TEST(Issue1Reader, MapCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DetectTraceFileKind(c.bytes), c.kind);
         CSorFileRW image;
-        const int read = image.ReadBytes(c.bytes);
+        const SorStatus read = image.ReadBytes(c.bytes);
         if (c.errorBlock == nullptr) {
-            ASSERT_EQ(read, 0) << image.LastError().Describe();
+            ASSERT_EQ(read, SorStatus::kOk) << image.LastError().Describe();
             if (c.check) c.check(image);
         } else {
-            EXPECT_EQ(read, -1);
+            EXPECT_EQ(read, SorStatus::kFailed);
             EXPECT_EQ(image.LastError().block, c.errorBlock);
         }
     }
@@ -169,7 +169,6 @@ TEST(Issue1Reader, MapCases) {
 
 class Issue1Flow : public ::testing::Test {
 protected:
-    void SetUp() override { SetLanguage(kLanguageEnglish); }
     test::TempFolder folder;
     FileWorkspace work;
     std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
@@ -202,7 +201,7 @@ TEST_F(Issue1Flow, LoadsLikeIssue2AndSavesAsIssue2) {
     EXPECT_EQ(slot.checksum, ChecksumState::kValid);
 
     const SaveResult saved = SaveTraceSet(*set, folder.Path("saved.sor"), work.image);
-    ASSERT_EQ(saved.code, kSaveOk);
+    ASSERT_TRUE(saved.Saved());
     const std::vector<uint8_t> bytes = test::ReadWholeFile(folder.Path("saved.sor"));
     EXPECT_EQ(DetectTraceFileKind(bytes), TraceFileKind::kSorIssue2);
     auto reloaded = std::make_unique<TraceSet>();

@@ -17,7 +17,7 @@ TEST(SorReader, ReadsEveryFieldOfTheKnownBlocks) {
     event.comment = "splice box";
     const std::vector<uint8_t> file = test::TypicalSorFile(test::RampPoints(16384), {event});
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(file), 0) << image.LastError().Describe();
+    ASSERT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
 
     const SorGenParams& gen = image.genParams;
     EXPECT_TRUE(gen.present);
@@ -87,11 +87,11 @@ TEST(SorReader, SupplierTestIgnoresTrailingBlanksOnly) {
                                                   {" QUARLO", false}, {"QUARLOX", false},  {"", false}};
     for (const auto& [name, own] : cases) {
         CSorFileRW image;
-        ASSERT_EQ(image.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock(name)}})), 0);
+        ASSERT_EQ(image.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock(name)}})), SorStatus::kOk);
         EXPECT_EQ(image.IsOwnSupplier(), own) << '"' << name << '"';
     }
     CSorFileRW withoutSupplier;
-    ASSERT_EQ(withoutSupplier.ReadBytes(test::SorFile({{"Cksum", test::CksumBlock()}})), 0);
+    ASSERT_EQ(withoutSupplier.ReadBytes(test::SorFile({{"Cksum", test::CksumBlock()}})), SorStatus::kOk);
     EXPECT_FALSE(withoutSupplier.supParams.present);
     EXPECT_FALSE(withoutSupplier.IsOwnSupplier());
 }
@@ -100,7 +100,7 @@ TEST(SorReader, ProprietaryBlockFollowsTheSupplier) {
     CSorFileRW own;
     ASSERT_EQ(own.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock("QUARLO")},
                                            {"SpclProprietary", test::OwnProprietaryBlock(0, 300, 9000, 4321)}})),
-              0);
+              SorStatus::kOk);
     EXPECT_EQ(own.spclProprietary.own.testMode, 0);
     EXPECT_EQ(own.spclProprietary.own.markerA, 300);
     EXPECT_EQ(own.spclProprietary.own.markerB, 9000);
@@ -114,7 +114,7 @@ TEST(SorReader, ProprietaryBlockFollowsTheSupplier) {
     block.Text("SpclProprietary").Raw(std::string("\x01\x02\0\xff", 4));
     ASSERT_EQ(
         foreign.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock("Other")}, {"SpclProprietary", block}})),
-        0);
+        SorStatus::kOk);
     EXPECT_EQ(foreign.spclProprietary.opaque, (std::vector<uint8_t>{1, 2, 0, 0xff}));
     EXPECT_EQ(foreign.spclProprietary.size, block.Size());
 }
@@ -125,7 +125,7 @@ TEST(SorReader, LinkParametersAreKeptInTheImage) {
     for (int i = 0; i < 8; ++i) lnk.U8(static_cast<uint8_t>(i));
     lnk.U16(1).S32(10).S32(20).Fixed("mt", 2).U16(92).Text("manhole");
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(test::SorFile({{"LnkParams", lnk}})), 0);
+    ASSERT_EQ(image.ReadBytes(test::SorFile({{"LnkParams", lnk}})), SorStatus::kOk);
     ASSERT_EQ(image.lnkParams.landmarks.size(), 1u);
     const SorLandmark& mark = image.lnkParams.landmarks[0];
     EXPECT_EQ(mark.number, 7);
@@ -152,7 +152,7 @@ TEST(SorReader, MapBendsLeaveOtherBlocksReadable) {
         {"SupParams", test::SupParamsBlock("Acme")},  //
     });
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(file), 0) << image.LastError().Describe();
+    ASSERT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
     EXPECT_FALSE(image.keyEvents.present);
     EXPECT_FALSE(image.genParams.present);
     EXPECT_TRUE(image.fxdParams.present);
@@ -182,17 +182,17 @@ TEST(SorReader, ABlockBeyondTheEndOfTheFileIsATruncation) {
     };
     for (const Case& c : cases) {
         CSorFileRW image;
-        EXPECT_EQ(image.ReadBytes(c.bytes), -1) << c.name;
+        EXPECT_EQ(image.ReadBytes(c.bytes), SorStatus::kFailed) << c.name;
         const ReadError& error = image.LastError();
         EXPECT_EQ(error.block, c.block) << c.name;
         EXPECT_TRUE(error.truncated) << c.name;
         EXPECT_EQ(error.fileSize, c.bytes.size()) << c.name;
         EXPECT_NE(error.Describe().find(std::to_string(c.bytes.size()) + " bytes"), std::string::npos)
             << error.Describe();
-        EXPECT_EQ(image.ReadFixedParamsBytes(c.bytes), -1) << c.name;
+        EXPECT_EQ(image.ReadFixedParamsBytes(c.bytes), SorStatus::kFailed) << c.name;
     }
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(whole), 0);
+    ASSERT_EQ(image.ReadBytes(whole), SorStatus::kOk);
     EXPECT_EQ(image.Checksum(), ChecksumState::kInvalid);  // the fixture stores 0xBEEF
 }
 
@@ -202,7 +202,7 @@ TEST(SorReader, UsesOnlyTheFirstNineteenEntriesOfALargeMap) {
     blocks.push_back({"SupParams", test::SupParamsBlock("Nineteenth")});
     blocks.push_back({"Cksum", test::CksumBlock()});  // the twentieth entry
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(test::SorFile(blocks)), 0);
+    ASSERT_EQ(image.ReadBytes(test::SorFile(blocks)), SorStatus::kOk);
     EXPECT_TRUE(image.supParams.present);
     EXPECT_FALSE(image.cksum.present);
     EXPECT_EQ(image.map.entries.size(), 19u);
@@ -212,7 +212,7 @@ TEST(SorReader, KeepsTheFirstTwoHundredEvents) {
     std::vector<FixtureEvent> events(230);
     for (size_t i = 0; i < events.size(); ++i) events[i].time = static_cast<int32_t>(1000 * i);
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(test::SorFile({{"KeyEvents", test::KeyEventsBlock(events)}})), 0);
+    ASSERT_EQ(image.ReadBytes(test::SorFile({{"KeyEvents", test::KeyEventsBlock(events)}})), SorStatus::kOk);
     EXPECT_EQ(image.keyEvents.count, 230);
     ASSERT_EQ(image.keyEvents.events.size(), 200u);
     EXPECT_EQ(image.keyEvents.events[199].propagationTime, 199000);
@@ -223,14 +223,14 @@ TEST(SorReader, TextsStopAtTheirLimits) {
     Bytes sup;
     sup.Text("SupParams").Text(std::string(2000, 'a')).Raw("unterminated");
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(test::SorFile({{"SupParams", sup}})), 0);
+    ASSERT_EQ(image.ReadBytes(test::SorFile({{"SupParams", sup}})), SorStatus::kOk);
     EXPECT_EQ(image.supParams.supplierName, std::string(1023, 'a'));
     EXPECT_EQ(image.supParams.mainframeId, "unterminated");
     EXPECT_EQ(image.supParams.other, "");
 
     // A language code of garbage bytes, some of which do not decode, is still read.
     Bytes gen = test::GenParamsBlock(1550, "C", std::string("\x81\0", 2));
-    ASSERT_EQ(image.ReadBytes(test::SorFile({{"GenParams", gen}})), 0);
+    ASSERT_EQ(image.ReadBytes(test::SorFile({{"GenParams", gen}})), SorStatus::kOk);
     EXPECT_EQ(image.genParams.languageCode.size(), 3u);  // U+FFFD (windows-1252 has no 0x81)
     EXPECT_EQ(image.genParams.nominalWavelength, 1550);
 }
@@ -253,7 +253,7 @@ TEST(SorReader, DamagedBlocksFailWithTheirFacts) {
         {"KeyEvents", keyEvents, "KeyEvents"}, {"DataPts", dataPts, "DataPts"}, {"FxdParams", fxd, "FxdParams"}};
     for (const Case& c : cases) {
         CSorFileRW image;
-        EXPECT_EQ(image.ReadBytes(test::SorFile({{c.name, c.block}})), -1) << c.name;
+        EXPECT_EQ(image.ReadBytes(test::SorFile({{c.name, c.block}})), SorStatus::kFailed) << c.name;
         EXPECT_EQ(image.LastError().block, c.expectedBlock);
         EXPECT_GT(image.LastError().offset, 0u);
         EXPECT_FALSE(image.LastError().expected.empty());
@@ -263,13 +263,13 @@ TEST(SorReader, DamagedBlocksFailWithTheirFacts) {
 TEST(SorReader, RefusesFilesWithoutAReadableMap) {
     CSorFileRW image;
     const std::vector<uint8_t> notMap = {'M', 'a', 'q', 0, 200, 0};
-    EXPECT_EQ(image.ReadBytes(notMap), -1);
+    EXPECT_EQ(image.ReadBytes(notMap), SorStatus::kFailed);
     EXPECT_EQ(image.LastError().block, "Map");
     std::vector<uint8_t> truncatedMap = test::TypicalSorFile({1, 2, 3}, {});
     truncatedMap.resize(20);
-    EXPECT_EQ(image.ReadBytes(truncatedMap), -1);
+    EXPECT_EQ(image.ReadBytes(truncatedMap), SorStatus::kFailed);
     EXPECT_EQ(image.LastError().block, "Map");
-    EXPECT_EQ(image.Read("/nonexistent/folder/x.sor"), -1);
+    EXPECT_EQ(image.Read("/nonexistent/folder/x.sor"), SorStatus::kFailed);
     EXPECT_EQ(image.LastError().block, "file");
 }
 
@@ -280,7 +280,7 @@ TEST(SorReader, PartialReads) {
     test::WriteFile(folder.Path("a.sor"), test::TypicalSorFile({1, 2}, events));
     test::WriteFile(folder.Path("b.sor"), test::SorFile({{"Cksum", test::CksumBlock()}}));
     CSorFileRW image;
-    ASSERT_EQ(image.ReadFixedParams(folder.Path("a.sor")), 0);
+    ASSERT_EQ(image.ReadFixedParams(folder.Path("a.sor")), SorStatus::kOk);
     EXPECT_TRUE(image.fxdParams.present);
     EXPECT_EQ(image.fxdParams.dateTimeStamp, 1600000000u);
     EXPECT_FALSE(image.genParams.present);
@@ -293,7 +293,7 @@ TEST(SorReader, PartialReads) {
 
 TEST(SorReader, ClearRestoresTheDefaultsForWriting) {
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(test::TypicalSorFile({1, 2, 3}, std::vector<FixtureEvent>(2))), 0);
+    ASSERT_EQ(image.ReadBytes(test::TypicalSorFile({1, 2, 3}, std::vector<FixtureEvent>(2))), SorStatus::kOk);
     image.Clear();
     EXPECT_TRUE(image.genParams.present && image.supParams.present && image.fxdParams.present && image.cksum.present);
     EXPECT_FALSE(image.keyEvents.present || image.dataPts.present || image.lnkParams.present ||

@@ -21,7 +21,7 @@ std::unique_ptr<TraceSet> LoadAlone(const std::vector<uint8_t>& file) {
     auto set = std::make_unique<TraceSet>();
     set->slots[0].samples.fill(777);
     CSorFileRW image;
-    EXPECT_EQ(image.ReadBytes(file), 0) << image.LastError().Describe();
+    EXPECT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
     LoadImageIntoSlot(image, *set, 0);
     ApplyGroupSteps(image, *set, 1);
     return set;
@@ -200,7 +200,7 @@ TEST(SorSlot, WithoutKeyEventsTheSlotHasNone) {
     set->slots[0].eventCount = 5;
     set->slots[0].events[3].loss = 1;
     CSorFileRW image;
-    ASSERT_EQ(image.ReadBytes(test::SorFile({{"FxdParams", test::FxdParamsBlock({})}})), 0);
+    ASSERT_EQ(image.ReadBytes(test::SorFile({{"FxdParams", test::FxdParamsBlock({})}})), SorStatus::kOk);
     LoadImageIntoSlot(image, *set, 0);
     ApplyGroupSteps(image, *set, 1);
     EXPECT_FALSE(set->slots[0].hasKeyEvents);

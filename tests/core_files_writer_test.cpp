@@ -20,10 +20,10 @@ namespace {
 std::unique_ptr<TraceSet> WriteAndReload(const TraceSet& set, int k, CSorFileRW& image) {
     test::TempFolder folder;
     const std::string path = folder.Path("slot.sor");
-    EXPECT_EQ(WriteSlot(image, set, k, set.slots[k].acquiredAt, path), 0);
+    EXPECT_EQ(WriteSlot(image, set, k, set.slots[k].acquiredAt, path), SorStatus::kOk);
     auto loaded = std::make_unique<TraceSet>();
     CSorFileRW reader;
-    EXPECT_EQ(reader.Read(path), 0) << reader.LastError().Describe();
+    EXPECT_EQ(reader.Read(path), SorStatus::kOk) << reader.LastError().Describe();
     LoadImageIntoSlot(reader, *loaded, 0);
     ApplyGroupSteps(reader, *loaded, 1);
     return loaded;
@@ -146,9 +146,9 @@ TEST(SorWriter, ThresholdsKeepTheirStoredNumbersThroughSaveAndLoad) {
         set->slots[0].events[set->slots[0].eventCount - 1].cumulativeLoss = static_cast<float>(12344 * 0.001);
         CSorFileRW image;
         for (int cycle = 0; cycle < 3; ++cycle) {
-            ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path("t.sor")), 0);
+            ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path("t.sor")), SorStatus::kOk);
             set = std::make_unique<TraceSet>();
-            ASSERT_EQ(image.Read(folder.Path("t.sor")), 0);
+            ASSERT_EQ(image.Read(folder.Path("t.sor")), SorStatus::kOk);
             EXPECT_EQ(image.fxdParams.lossThreshold, c.stored) << c.lossDb << " cycle " << cycle;
             EXPECT_EQ(image.fxdParams.endOfFiberThreshold, 3000) << cycle;
             if (cycle == 0) {
@@ -164,13 +164,11 @@ TEST(SorWriter, LanguageCodeFollowsTheUserInterfaceLanguage) {
     const auto set = test::FilledTraceSet(1);
     const std::pair<UiLanguage, const char*> cases[] = {{0, "CH"}, {3, "CH"}, {1, "EN"}, {2, "EN"}, {9, "EN"}};
     for (const auto& [language, code] : cases) {
-        SetLanguage(language);
-        CSorFileRW image;
+        CSorFileRW image(TextSettings{language});
         image.Clear();
         FillImageFromSlot(image, *set, 0, 1, 0);
         EXPECT_EQ(image.genParams.languageCode, code) << language;
     }
-    SetLanguage(kLanguageEnglish);
 }
 
 // Every block starts where the map's sizes put it, and the file ends where the last one ends.
@@ -191,7 +189,7 @@ TEST(SorWriter, MapSizesMatchTheBytesWritten) {
     }
     EXPECT_EQ(position, bytes.size());
     CSorFileRW reader;
-    ASSERT_EQ(reader.ReadBytes(bytes), 0);
+    ASSERT_EQ(reader.ReadBytes(bytes), SorStatus::kOk);
     EXPECT_EQ(reader.genParams.comment, "Zürich ÷ 2");
 }
 
@@ -202,23 +200,23 @@ TEST(SorChecksum, WrittenAsTheCrcOfTheBytesBeforeIt) {
     test::TempFolder folder;
     CSorFileRW image;
     const auto set = test::FilledTraceSet(1);
-    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("a.sor")), 0);
+    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("a.sor")), SorStatus::kOk);
     std::vector<uint8_t> bytes = test::ReadWholeFile(folder.Path("a.sor"));
     const std::span<const uint8_t> covered = std::span(bytes).first(bytes.size() - 2);
     const uint16_t stored = static_cast<uint16_t>(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
     EXPECT_EQ(stored, test::Crc16BitByBit(covered));
-    ASSERT_EQ(image.ReadBytes(bytes), 0);
+    ASSERT_EQ(image.ReadBytes(bytes), SorStatus::kOk);
     EXPECT_EQ(image.Checksum(), ChecksumState::kValid);
 
     bytes[bytes.size() / 2] ^= 0x10;  // one sample changed
-    ASSERT_EQ(image.ReadBytes(bytes), 0);
+    ASSERT_EQ(image.ReadBytes(bytes), SorStatus::kOk);
     EXPECT_EQ(image.Checksum(), ChecksumState::kInvalid);
     bytes[bytes.size() - 2] = bytes[bytes.size() - 1] = 0;
-    ASSERT_EQ(image.ReadBytes(bytes), 0);
+    ASSERT_EQ(image.ReadBytes(bytes), SorStatus::kOk);
     EXPECT_EQ(image.Checksum(), ChecksumState::kZero);
     bytes.resize(bytes.size() - 8);  // without the Cksum block, which the map still lists
-    EXPECT_EQ(image.ReadBytes(bytes), -1);
-    EXPECT_EQ(image.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock("A")}})), 0);
+    EXPECT_EQ(image.ReadBytes(bytes), SorStatus::kFailed);
+    EXPECT_EQ(image.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock("A")}})), SorStatus::kOk);
     EXPECT_EQ(image.Checksum(), ChecksumState::kAbsent);
 }
 
@@ -228,9 +226,9 @@ TEST(SorWriter, SavedFilesAreAFixedPointOfLoadAndSave) {
     CSorFileRW image;
     std::unique_ptr<TraceSet> set = test::FilledTraceSet(1);
     for (const char* name : {"first.sor", "second.sor", "third.sor"}) {
-        ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)), 0);
+        ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)), SorStatus::kOk);
         set = std::make_unique<TraceSet>();
-        ASSERT_EQ(image.Read(folder.Path(name)), 0);
+        ASSERT_EQ(image.Read(folder.Path(name)), SorStatus::kOk);
         LoadImageIntoSlot(image, *set, 0);
         ApplyGroupSteps(image, *set, 1);
     }
@@ -244,15 +242,15 @@ TEST(SorWriter, AFailedWriteLeavesWhatWasThere) {
     // The target is a folder: the rename fails and neither it nor a temporary file is left changed.
     std::filesystem::create_directory(folder.Path("taken.sor"));
     test::WriteFile(folder.Path("taken.sor/keep.txt"), {1, 2, 3});
-    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("taken.sor")), -1);
+    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("taken.sor")), SorStatus::kFailed);
     EXPECT_EQ(test::ReadWholeFile(folder.Path("taken.sor/keep.txt")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1);
-    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("missing/x.sor")), -1);
+    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("missing/x.sor")), SorStatus::kFailed);
 
     // A good write replaces an existing file whole.
     test::WriteFile(folder.Path("old.sor"), std::vector<uint8_t>(100000, 7));
-    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("old.sor")), 0);
-    EXPECT_EQ(image.Read(folder.Path("old.sor")), 0);
+    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("old.sor")), SorStatus::kOk);
+    EXPECT_EQ(image.Read(folder.Path("old.sor")), SorStatus::kOk);
 }
 
 }  // namespace

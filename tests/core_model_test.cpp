@@ -54,6 +54,8 @@ TEST(CurrentSpacing, StoredForSorSetsDerivedOtherwise) {
     set->currentSlot = 1;
     set->sorLoaded = true;
     EXPECT_DOUBLE_EQ(CurrentSpacing(*set), 2.5);
+    EXPECT_DOUBLE_EQ(set->condition.sampleSpacing, 0);  // reading writes nothing
+    StoreCurrentSpacing(*set);
     EXPECT_DOUBLE_EQ(set->condition.sampleSpacing, 2.5);
     EXPECT_NEAR(SampleToKm(*set, 1000), 2.5, 1e-12);
     set->sorLoaded = false;

@@ -54,7 +54,7 @@ TEST(PrintJob, ThreeLoadedTracesPrintThreeReportsInSlotOrder) {
     const auto saved = test::FilledTraceSet(3);
     saved->slots[2].wavelengthIndex = 8;  // 1625 nm: a wavelength of the group names
     FileWorkspace work;
-    ASSERT_EQ(SaveTraceSet(*saved, folder.Path("route.sor"), work.image).code, kSaveOk);
+    ASSERT_TRUE(SaveTraceSet(*saved, folder.Path("route.sor"), work.image).Saved());
     auto set = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadTraceFile(*set, folder.Path("route-1310.sor"), work).Replaced());
     ASSERT_EQ(set->traceCount, 3);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "model/conversions.h"
 #include "text/language.h"
 #include "text/sidepaneltexts.h"
 
@@ -31,13 +32,12 @@ TEST(RangeText, EveryUnitAndIndex) {
 
 class SidePanelTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetLanguage(kLanguageEnglish); }
-    void TearDown() override { SetLanguage(kLanguageEnglish); }
     std::unique_ptr<TraceSet> set_ = std::make_unique<TraceSet>();
+    TextSettings text_;
 };
 
 TEST_F(SidePanelTest, DefaultsOfAnEmptySet) {
-    const SidePanelTexts panel = FormatSidePanel(*set_);
+    const SidePanelTexts panel = FormatSidePanel(*set_, text_);
     EXPECT_EQ(panel.wavelength, "1550 nm");
     EXPECT_EQ(panel.testMode, "Average-Test");
     EXPECT_EQ(panel.range, "4 km");
@@ -62,7 +62,7 @@ TEST_F(SidePanelTest, TestModesAndAveragingTimes) {
         {0, "Auto-Test", "5"}, {1, "Real-Time Test", "----"}, {2, "Average-Test", "10"}, {7, "Average-Test", "----"}};
     for (const Case& c : cases) {
         set_->condition.testMode = c.mode;
-        const SidePanelTexts panel = FormatSidePanel(*set_);
+        const SidePanelTexts panel = FormatSidePanel(*set_, text_);
         EXPECT_EQ(panel.testMode, c.text) << c.mode;
         EXPECT_EQ(panel.averagingTime, c.time) << c.mode;
     }
@@ -72,10 +72,11 @@ TEST_F(SidePanelTest, OutOfRangeIndicesAreReplacedAfterTheyAreShown) {
     set_->condition.wavelengthIndex = 12;
     set_->condition.rangeIndex = 10;
     set_->condition.lengthUnit = LengthUnit::mi;
-    const SidePanelTexts panel = FormatSidePanel(*set_);
+    const SidePanelTexts panel = FormatSidePanel(*set_, text_);
     EXPECT_EQ(panel.wavelength, "1550 nm");
     EXPECT_EQ(panel.range, "19.90 mi");
     EXPECT_EQ(panel.lengthUnit, "mi");
+    ReplaceUnshownIndices(set_->condition);  // what the session does when it shows the panel
     EXPECT_EQ(set_->condition.wavelengthIndex, 6);
     EXPECT_EQ(set_->condition.rangeIndex, 6);
 }
@@ -88,7 +89,7 @@ TEST(FileDateText, LocalTimeWithTwoBlanks) {
 }
 
 TEST_F(SidePanelTest, FiberAndFileOfTheCurrentSlotInChinese) {
-    SetLanguage(kLanguageSimplifiedChinese);
+    text_.language = kLanguageSimplifiedChinese;
     set_->currentSlot = 1;
     TraceRecord& slot = set_->slots[1];
     slot.fiber.cableId = "C-7";
@@ -97,7 +98,7 @@ TEST_F(SidePanelTest, FiberAndFileOfTheCurrentSlotInChinese) {
     slot.fileName = "x1550.sor";
     slot.acquiredAt = 0;
     set_->condition.testMode = 1;
-    const SidePanelTexts panel = FormatSidePanel(*set_);
+    const SidePanelTexts panel = FormatSidePanel(*set_, text_);
     EXPECT_EQ(panel.cableId, "C-7");
     EXPECT_EQ(panel.fiberType, "非零色散位移");
     EXPECT_EQ(panel.operatorName, "王工");
@@ -106,7 +107,7 @@ TEST_F(SidePanelTest, FiberAndFileOfTheCurrentSlotInChinese) {
     EXPECT_EQ(panel.fileDate, FileDateText(0));
 
     slot.fiber.fiberType = 654;
-    EXPECT_EQ(FormatSidePanel(*set_).fiberType, "");
+    EXPECT_EQ(FormatSidePanel(*set_, text_).fiberType, "");
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST(SimulatedSet, WritesAnSr4731FileThatReadsBackTheSameTrace) {
     FillTraceSet(s, t, *set);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "lumetra-sim-test.sor";
     FileWorkspace work;
-    ASSERT_EQ(SaveTraceSet(*set, path.string(), work.image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*set, path.string(), work.image).status, SaveStatus::kOk);
 
     auto loaded = std::make_unique<TraceSet>();
     const LoadResult result = LoadTraceFile(*loaded, path.string(), work);

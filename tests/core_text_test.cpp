@@ -27,43 +27,46 @@ TEST(ParseLanguage, NamesAndCodes) {
     EXPECT_FALSE(ParseLanguage("70000").has_value());
 }
 
-class CodePageTest : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = CurrentCodePage(); }
-    void TearDown() override { SetCodePage(saved_); }
-    std::string saved_;
-};
+const TextSettings kGbk(kLanguageEnglish, "GBK");
+const TextSettings kWindows1252(kLanguageEnglish, "WINDOWS-1252");
 
-TEST_F(CodePageTest, DecodesAndEncodesGbk) {
-    ASSERT_TRUE(SetCodePage("GBK"));
+TEST(CodePage, DecodesAndEncodesGbk) {
     const std::string gbk = "\xB9\xE2\xCF\xCB";  // 光纤
-    EXPECT_EQ(DecodeFileText(gbk), "光纤");
-    EXPECT_EQ(EncodeFileText("光纤"), gbk);
+    EXPECT_EQ(DecodeFileText(gbk, kGbk), "光纤");
+    EXPECT_EQ(EncodeFileText("光纤", kGbk), gbk);
 }
 
-TEST_F(CodePageTest, BadBytesBecomeReplacementAndUnencodableBecomeQuestionMarks) {
-    ASSERT_TRUE(SetCodePage("GBK"));
+TEST(CodePage, BadBytesBecomeReplacementAndUnencodableBecomeQuestionMarks) {
     EXPECT_EQ(DecodeFileText("A\xFF"
-                             "B"),
+                             "B",
+                             kGbk),
               "A\xEF\xBF\xBD"
               "B");
-    EXPECT_EQ(DecodeFileText("A\xB9"), "A\xEF\xBF\xBD");  // truncated double byte
-    ASSERT_TRUE(SetCodePage("WINDOWS-1252"));
-    EXPECT_EQ(EncodeFileText("x光é"), "x?\xE9");
-    EXPECT_EQ(DecodeFileText("\xE9"), "é");
-    EXPECT_EQ(EncodeFileText("ab\xC3"), "ab?");  // a cut UTF-8 sequence never fails
+    EXPECT_EQ(DecodeFileText("A\xB9", kGbk), "A\xEF\xBF\xBD");  // truncated double byte
+    EXPECT_EQ(EncodeFileText("x光é", kWindows1252), "x?\xE9");
+    EXPECT_EQ(DecodeFileText("\xE9", kWindows1252), "é");
+    EXPECT_EQ(EncodeFileText("ab\xC3", kWindows1252), "ab?");  // a cut UTF-8 sequence never fails
 }
 
-TEST_F(CodePageTest, FixedWidthCutsAtACharacterBoundary) {
-    ASSERT_TRUE(SetCodePage("GBK"));
-    EXPECT_EQ(EncodeFileText("a光纤", 4), "a\xB9\xE2");
-    EXPECT_EQ(EncodeFileText("abc", 2), "ab");
+TEST(CodePage, FixedWidthCutsAtACharacterBoundary) {
+    EXPECT_EQ(EncodeFileText("a光纤", kGbk, 4), "a\xB9\xE2");
+    EXPECT_EQ(EncodeFileText("abc", kGbk, 2), "ab");
 }
 
-TEST_F(CodePageTest, UnknownNamesAreRefusedAndKeepTheSetting) {
-    ASSERT_TRUE(SetCodePage("BIG5"));
-    EXPECT_FALSE(SetCodePage("NO-SUCH-CODEPAGE"));
-    EXPECT_EQ(CurrentCodePage(), "BIG5");
+TEST(CodePage, UnknownNamesAreRefusedAndFallBackToTheLanguagesDefault) {
+    EXPECT_TRUE(IsKnownCodePage("BIG5"));
+    EXPECT_FALSE(IsKnownCodePage("NO-SUCH-CODEPAGE"));
+    EXPECT_FALSE(ParseRunSettings({"--codepage", "NO-SUCH-CODEPAGE"}).ok);
+    // A value made in code with a name iconv does not know converts as the language's default.
+    const TextSettings unknown(kLanguageSimplifiedChinese, "NO-SUCH-CODEPAGE");
+    EXPECT_EQ(DecodeFileText("\xB9\xE2\xCF\xCB", unknown), "光纤");
+}
+
+TEST(TextSettings, CodePageFollowsTheLanguageUnlessChosen) {
+    EXPECT_EQ(TextSettings(kLanguageTraditionalChinese).CodePage(), "BIG5");
+    EXPECT_EQ(TextSettings(kLanguageTraditionalChinese, "GBK").CodePage(), "GBK");
+    EXPECT_TRUE(TextSettings{kLanguageTraditionalChinese}.Chinese());
+    EXPECT_FALSE(TextSettings{kLanguageNone}.Chinese());
 }
 
 TEST(DefaultCodePage, FollowsTheLanguage) {
@@ -73,15 +76,13 @@ TEST(DefaultCodePage, FollowsTheLanguage) {
     EXPECT_EQ(DefaultCodePageFor(2), "WINDOWS-1252");
 }
 
-TEST(ApplyRunSettings, TakesItsOptionsAndLeavesTheRest) {
-    const UiLanguage saved = CurrentLanguage();
-    const RunSettingsResult result = ApplyRunSettings({"info", "--language", "zh-TW", "a.sor", "--json"});
+TEST(ParseRunSettings, TakesItsOptionsAndLeavesTheRest) {
+    const RunSettingsResult result = ParseRunSettings({"info", "--language", "zh-TW", "a.sor", "--json"});
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(CurrentLanguage(), 3);
+    EXPECT_EQ(result.text.language, 3);
     EXPECT_EQ(result.rest, (std::vector<std::string>{"info", "a.sor", "--json"}));
-    EXPECT_FALSE(ApplyRunSettings({"--language=xx"}).ok);
-    EXPECT_FALSE(ApplyRunSettings({"--codepage"}).ok);
-    SetLanguage(saved);
+    EXPECT_FALSE(ParseRunSettings({"--language=xx"}).ok);
+    EXPECT_FALSE(ParseRunSettings({"--codepage"}).ok);
 }
 
 }  // namespace

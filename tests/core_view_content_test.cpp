@@ -173,7 +173,7 @@ TEST(AbBarTexts, ValuesFollowTheDisplayModeAndUnit) {
         auto set = MakeSet();
         set->condition.abDisplayMode = c.mode;
         set->condition.lengthUnit = c.unit;
-        const AbBarTexts texts = AbBarTextsOf(*set, TraceView{}, result);
+        const AbBarTexts texts = AbBarTextsOf(*set, TraceView{}, result, {});
         EXPECT_EQ(texts.lossLabel, "Loss(A-B):");
         EXPECT_EQ(texts.modeLabel, c.label);
         EXPECT_EQ(texts.lossValue, "0.123 dB");
@@ -192,22 +192,19 @@ TEST(AbBarTexts, MarkerFromTheLaunchEndSlotNumberAndLanguage) {
     result.eventLoss = -1.5;
     set->condition.abDisplayMode = 1;
     TraceView view;
-    AbBarTexts texts = AbBarTextsOf(*set, view, result);
+    AbBarTexts texts = AbBarTextsOf(*set, view, result, {});
     EXPECT_EQ(texts.markerPosition, "A: 2.50000 km");
     EXPECT_EQ(texts.modeValue, "-1.500 dB");
     EXPECT_EQ(texts.slotNumber, "3");
     view.activeMarker = kMarkerB;
-    EXPECT_EQ(AbBarTextsOf(*set, view, result).markerPosition, "B: 3.25000 km");
+    EXPECT_EQ(AbBarTextsOf(*set, view, result, {}).markerPosition, "B: 3.25000 km");
 
-    SetLanguage(kLanguageTraditionalChinese);
-    texts = AbBarTextsOf(*set, view, result);
+    texts = AbBarTextsOf(*set, view, result, TextSettings{kLanguageTraditionalChinese});
     EXPECT_EQ(texts.lossLabel, "損耗(A-B)：");
     EXPECT_EQ(texts.modeLabel, "事件損耗：");
-    SetLanguage(kLanguageNone);
-    texts = AbBarTextsOf(*set, view, result);
+    texts = AbBarTextsOf(*set, view, result, TextSettings{kLanguageNone});
     EXPECT_TRUE(texts.lossLabel.empty() && texts.modeLabel.empty() && texts.distanceLabel.empty());
     EXPECT_EQ(texts.modeValue, "-1.500 dB");
-    SetLanguage(kLanguageEnglish);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST(VerticalSteps, CentreTheActiveMarkersLevel) {
         view.verticalLevel = c.levelBefore;
         view.verticalOffset = 999;
         const ViewOutcome outcome =
-            c.magnify ? view.MagnifyVertical(*set, *columns) : view.ReduceVertical(*set, *columns);
+            c.magnify ? view.MagnifyVertical(*set, *columns, {}) : view.ReduceVertical(*set, *columns, {});
         EXPECT_EQ(view.verticalLevel, c.levelAfter) << c.value;
         EXPECT_EQ(view.verticalOffset, c.offset) << c.value;
         EXPECT_EQ(outcome.redraw, c.offset != 999);
@@ -192,16 +192,13 @@ TEST(VerticalSteps, ActiveMarkerOffScreenFailsWithTheLanguagesText) {
     auto columns = std::make_unique<PixelColumns>();
     TraceView view = FittedView(*set, 600);
     view.markerPixel[0] = -3;
-    ViewOutcome outcome = view.MagnifyVertical(*set, *columns);
+    ViewOutcome outcome = view.MagnifyVertical(*set, *columns, {});
     EXPECT_EQ(view.verticalLevel, 1);  // the new level stays
     EXPECT_FALSE(outcome.redraw);
     EXPECT_EQ(outcome.message, "V-Zoom In Failed!");
     view.markerPixel[0] = view.pixelCount;
-    SetLanguage(kLanguageSimplifiedChinese);
-    EXPECT_EQ(view.ReduceVertical(*set, *columns).message, "垂直缩小失败！");
-    SetLanguage(kLanguageNone);
-    EXPECT_TRUE(view.MagnifyVertical(*set, *columns).message.empty());
-    SetLanguage(kLanguageEnglish);
+    EXPECT_EQ(view.ReduceVertical(*set, *columns, TextSettings{kLanguageSimplifiedChinese}).message, "垂直缩小失败！");
+    EXPECT_TRUE(view.MagnifyVertical(*set, *columns, TextSettings{kLanguageNone}).message.empty());
 }
 
 TEST(ValueToHeight, FiftyDecibelsOverThePlotHeightPerLevel) {

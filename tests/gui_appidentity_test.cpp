@@ -19,7 +19,7 @@ TEST(ApplicationIcon, FromTheIconThemeElseTheBundledPicture) {
     QIcon::setThemeSearchPaths({themes});
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
-    CLumetraDlg window(std::make_unique<test::ScriptedPrompts>(std::make_shared<test::PromptScript>()));
+    CLumetraDlg window(TextSettings{}, std::make_unique<test::ScriptedPrompts>(std::make_shared<test::PromptScript>()));
     EXPECT_EQ(window.windowIcon().name(), QString());  // the theme is empty
     EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
 

@@ -138,7 +138,7 @@ TEST_F(BatPrintTest, PrintTypeChangeRedrawsTheSketch) {
 
 TEST(BatPrintCommand, TheMainWindowOpensTheBatchDialogWithoutTraces) {
     auto script = std::make_shared<test::PromptScript>();
-    CLumetraDlg window(std::make_unique<test::ScriptedPrompts>(script));
+    CLumetraDlg window(TextSettings{}, std::make_unique<test::ScriptedPrompts>(script));
     ASSERT_TRUE(window.IsCommandEnabled(Command::BatPrint));
     window.RunCommand(Command::BatPrint);
     EXPECT_EQ(script->modalTitles, (std::vector<QString>{QStringLiteral("Bat Print")}));

@@ -145,8 +145,7 @@ TEST_F(ConversionDialogTest, CounterLineAndCaptionsByLanguage) {
 TEST_F(ConversionDialogTest, DialogEntryOpensTheFolderOfTheFirstFileWithItSelected) {
     WriteDevice("a.otdr");
     WriteDevice("b.otdr");
-    SetLanguage(kLanguageEnglish);
-    CLumetraDlg window;
+    CLumetraDlg window(TextSettings{kLanguageEnglish});
     EXPECT_TRUE(window.IsCommandEnabled(Command::SorFormat));
     const DialogEntry* entry = FindDialog("conversion");
     ASSERT_NE(entry, nullptr);

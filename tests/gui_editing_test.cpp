@@ -34,9 +34,9 @@ protected:
         // The analysis fixture's link with its 0.5 dB splice, saved as a file.
         const auto set = test::SimulatedSet(test::LinkScenario(), 1);
         CSorFileRW image;
-        ASSERT_EQ(SaveTraceSet(*set, path_, image).code, kSaveOk);
+        ASSERT_TRUE(SaveTraceSet(*set, path_, image).Saved());
 
-        window_ = std::make_unique<CLumetraDlg>(std::make_unique<test::ScriptedPrompts>(script_));
+        window_ = std::make_unique<CLumetraDlg>(TextSettings{}, std::make_unique<test::ScriptedPrompts>(script_));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         window_->OpenTraceFile(path_);

@@ -20,6 +20,7 @@
 #include "files/fileflow.h"
 #include "gui_support.h"
 #include "model/conversions.h"
+#include "model/slotselection.h"
 #include "sorfixture.h"
 #include "text/language.h"
 #include "view/traceviewwidget.h"
@@ -34,12 +35,10 @@ using test::WriteText;
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(kLanguageEnglish); }
-    void TearDown() override { SetLanguage(kLanguageEnglish); }
 
     void Open(UiLanguage language) {
-        SetLanguage(language);
         window_.reset();
-        window_ = std::make_unique<CLumetraDlg>(std::make_unique<ScriptedPrompts>(script_));
+        window_ = std::make_unique<CLumetraDlg>(TextSettings{language}, std::make_unique<ScriptedPrompts>(script_));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -288,6 +287,22 @@ TEST_F(MainWindowTest, ChangeCurveKeyWorksOnlyAfterALoadAndCyclesThroughThreeTra
     }
 }
 
+TEST_F(MainWindowTest, KPressesOfTheCKeyGiveTheDerivedValuesOfSelectSlotK) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 3)[0]);
+    const auto loaded = std::make_unique<TraceSet>(window_->Traces());
+    for (int k = 1; k <= 4; ++k) {
+        QTest::keyClick(window_.get(), Qt::Key_C);
+        auto expected = std::make_unique<TraceSet>(*loaded);
+        ASSERT_TRUE(SelectSlot(*expected, k % 3));
+        const TraceSet& shown = window_->Traces();
+        EXPECT_EQ(shown.currentSlot, expected->currentSlot) << k;
+        EXPECT_EQ(shown.condition.wavelengthIndex, expected->condition.wavelengthIndex) << k;
+        EXPECT_EQ(shown.condition.sampleSpacing, expected->condition.sampleSpacing) << k;
+        EXPECT_EQ(shown.launchFiberKm, expected->launchFiberKm) << k;
+        EXPECT_EQ(shown.receiveFiberKm, expected->receiveFiberKm) << k;
+    }
+}
+
 TEST_F(MainWindowTest, ChangeCurveWithOneTraceDoesNothing) {
     window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("single"), 1)[0]);
     MenuItem(32788)->trigger();
@@ -427,7 +442,7 @@ std::vector<std::vector<std::string>> TableCells(const QAbstractItemModel& model
 
 std::vector<std::vector<std::string>> CoreCells(const TraceSet& set) {
     std::vector<std::vector<std::string>> cells;
-    for (const EventTableRow& row : EventTableRows(set, CurrentLanguage())) {
+    for (const EventTableRow& row : EventTableRows(set, kLanguageEnglish)) {
         cells.emplace_back(row.cells.begin(), row.cells.end());
     }
     return cells;
@@ -489,7 +504,7 @@ TEST_F(MainWindowTest, AFailedLaunchPointIsReportedAndTheEventsAreStillShown) {
     set->traceCount = 1;
     set->slots[0].fiber.launchFiberTime = KmToTravelTime(0.010, set->slots[0].groupIndex * 0.00001);
     const std::string path = folder_.Path("launch.sor");
-    ASSERT_EQ(SaveTraceSet(*set, path, work.image).code, kSaveOk);
+    ASSERT_EQ(SaveTraceSet(*set, path, work.image).status, SaveStatus::kOk);
 
     window_->OpenTraceFile(path);
     QTest::keyClick(window_.get(), Qt::Key_K);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commandline.h"
-#include "app/textimport.h"
+#include "files/textimport.h"
 
 namespace lumetra {
 namespace {

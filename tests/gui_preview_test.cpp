@@ -197,7 +197,7 @@ TEST(PreviewView, NarrowWindowDrawsThePageFromBeyondTheLeftEdge) {
 class PreviewCommandTest : public ::testing::Test {
 protected:
     std::unique_ptr<CLumetraDlg> Window() {
-        return std::make_unique<CLumetraDlg>(std::make_unique<test::ScriptedPrompts>(script_));
+        return std::make_unique<CLumetraDlg>(TextSettings{}, std::make_unique<test::ScriptedPrompts>(script_));
     }
     test::TempFolder folder_;
     std::shared_ptr<test::PromptScript> script_ = std::make_shared<test::PromptScript>();

@@ -18,7 +18,7 @@ protected:
     }
     std::unique_ptr<CLumetraDlg> Window(const std::string& pdf) {
         script_->printPdf = pdf;
-        return std::make_unique<CLumetraDlg>(std::make_unique<test::ScriptedPrompts>(script_));
+        return std::make_unique<CLumetraDlg>(TextSettings{}, std::make_unique<test::ScriptedPrompts>(script_));
     }
     test::TempFolder folder_;
     std::shared_ptr<test::PromptScript> script_ = std::make_shared<test::PromptScript>();

@@ -1,4 +1,4 @@
-// Pixels of the trace view as PaintView draws it into an image.
+// Pixels of the trace view as PaintView draws its frame into an image.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -22,16 +22,21 @@ const QColor kGreen(0, 255, 0), kRed(255, 0, 0), kYellow(255, 255, 0), kGrey(180
 struct Picture {
     QImage image;
     std::string_view message;
-    std::unique_ptr<PixelColumns> columns = std::make_unique<PixelColumns>();
+    std::unique_ptr<PixelColumns> columns;
     AbResult result;
 };
 
+// The frame of the view, painted.
 Picture Render(const TraceSet& set, const TraceView& view, bool eventMarks = false) {
+    ViewFrame frame = ComputeViewFrame(set, view, eventMarks, {});
     Picture picture;
     picture.image = QImage(view.Width1(), view.Height1(), QImage::Format_RGB32);
     picture.image.fill(Qt::magenta);
     QPainter painter(&picture.image);
-    picture.message = PaintView(painter, set, view, eventMarks, *picture.columns, picture.result);
+    PaintView(painter, frame);
+    picture.message = frame.message;
+    picture.columns = std::move(frame.pixelColumns);
+    picture.result = frame.abResult;
     return picture;
 }
 
@@ -191,6 +196,42 @@ TEST(PaintView, MeasuresTheMarkersWhileDrawing) {
     const Picture picture = Render(*set, FittedView(*set, 600));
     EXPECT_FLOAT_EQ(picture.result.distanceAB, 4.8f);
     EXPECT_NEAR(picture.result.returnLoss, 54.4494, 1e-4);
+}
+
+// The painter draws the frame computed before it: each column's curve point at the frame's value,
+// and the information bar's texts as the frame holds them.
+TEST(ViewFrame, IsWhatThePaintDraws) {
+    auto set = MakeSet(1, 1600, 6400);
+    for (int i = 0; i < kSamplesPerTrace; ++i) set->Current().samples[i] = static_cast<uint16_t>(40000 - i);
+    const TraceView view = FittedView(*set, 600);
+    ViewFrame frame = ComputeViewFrame(*set, view, false, {});
+    const Picture picture = Render(*set, view);
+    EXPECT_EQ(*picture.columns, *frame.pixelColumns);
+    EXPECT_EQ(picture.result.distanceAB, frame.abResult.distanceAB);
+    for (int j = 0; j < view.pixelCount; ++j) {
+        if (std::abs(j - view.markerPixel[0]) <= 7 || std::abs(j - view.markerPixel[1]) <= 7) continue;
+        const int y = view.ZeroLineY() - view.ValueToHeight((*frame.pixelColumns)[0][j]);
+        ASSERT_EQ(picture.image.pixelColor(TraceView::ColumnX(j), y), kGreen) << j;
+    }
+
+    frame.abTexts.lossValue = "9.999 dB";
+    QImage changed(view.Width1(), view.Height1(), QImage::Format_RGB32);
+    changed.fill(Qt::magenta);
+    {
+        QPainter painter(&changed);
+        PaintView(painter, frame);
+    }
+    const int g = std::max((view.PlotWidth() - 520) / 6, 0);
+    const QRect lossValue(150 + g, 10, 80, 22);
+    bool differs = false;
+    for (int y = 0; y < changed.height(); ++y) {
+        for (int x = 0; x < changed.width(); ++x) {
+            if (changed.pixel(x, y) == picture.image.pixel(x, y)) continue;
+            differs = true;
+            ASSERT_TRUE(lossValue.contains(x, y)) << x << ',' << y;
+        }
+    }
+    EXPECT_TRUE(differs);
 }
 
 }  // namespace

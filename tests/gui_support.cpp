@@ -80,7 +80,7 @@ std::vector<std::string> WriteTraceGroup(const std::string& stem, int count) {
     for (int k = 0; k < count; ++k) set->slots[k].wavelengthIndex = kWavelengthIndices[k];
     CSorFileRW image;
     const SaveResult result = SaveTraceSet(*set, stem + ".sor", image);
-    EXPECT_EQ(result.code, kSaveOk) << result.detail;
+    EXPECT_EQ(result.status, SaveStatus::kOk) << result.detail;
     return result.paths;
 }
 

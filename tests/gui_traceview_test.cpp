@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "qt_test_main.h"
+#include "view/paintview.h"
 #include "view/traceviewwidget.h"
 #include "view_fixture.h"
 
@@ -14,16 +16,24 @@ namespace {
 
 class TraceViewWidgetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        set_ = test::MakeSet(1, 1600, 6400);
-        set_->Current().samples.fill(20000);
-        view_ = new TraceViewWidget(*set_, &window_);
-        window_.resize(940, 650);
-        view_->FitView(window_.size());
-        window_.show();
+    void SetUp() override { Show(1600); }
+
+    // A flat trace with marker A on markerA and B on 6400, in a 940 x 650 client area.
+    void Show(uint16_t markerA) {
+        window_.reset();  // the widget goes before its session
+        auto set = test::MakeSet(1, markerA, 6400);
+        set->Current().samples.fill(20000);
+        session_ = std::make_unique<Session>(TextSettings{}, std::move(set));
+        window_ = std::make_unique<QWidget>();
+        view_ = new TraceViewWidget(*session_, window_.get());
+        window_->resize(940, 650);
+        view_->FitView(window_->size());
+        window_->show();
     }
-    std::unique_ptr<TraceSet> set_;
-    QWidget window_;
+    const TraceSet& Set() const { return session_->Traces(); }
+
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<QWidget> window_;
     TraceViewWidget* view_ = nullptr;  // owned by window_
 };
 
@@ -41,10 +51,10 @@ TEST_F(TraceViewWidgetTest, LeftClickMovesTheActiveMarker) {
     QSignalSpy moved(view_, &TraceViewWidget::markersMoved);
     QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(111, 150));  // client (113, 197): column 100
     EXPECT_EQ(moved.count(), 1);
-    EXPECT_EQ(set_->markerA, 100 * 32);
+    EXPECT_EQ(Set().markerA, 100 * 32);
     EXPECT_EQ(view_->View().markerPixel[0], 100);
     QTest::mouseClick(view_, Qt::RightButton, {}, QPoint(300, 150));
-    EXPECT_EQ(set_->markerA, 100 * 32);
+    EXPECT_EQ(Set().markerA, 100 * 32);
 }
 
 TEST_F(TraceViewWidgetTest, CommandsChangeTheViewAndReportFailures) {
@@ -53,14 +63,15 @@ TEST_F(TraceViewWidgetTest, CommandsChangeTheViewAndReportFailures) {
     EXPECT_EQ(view_->View().zoom, 16);
     view_->ToggleActiveMarker();
     EXPECT_EQ(view_->View().activeMarker, kMarkerB);
-    view_->PlaceMarkersAt(100, 200);
-    EXPECT_EQ(set_->markerB, 200);
+    view_->MoveMarkerRight();
+    EXPECT_EQ(Set().markerB, 6400 + 16);
     EXPECT_EQ(messages.count(), 0);
 
-    set_->markerA = 16384;
+    Show(16384);
+    QSignalSpy outside(view_, &TraceViewWidget::messageRequested);
     view_->MagnifyHorizontal();
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.at(0).at(0).toString(), "error 1");
+    ASSERT_EQ(outside.count(), 1);
+    EXPECT_EQ(outside.at(0).at(0).toString(), "error 1");
 }
 
 TEST_F(TraceViewWidgetTest, PaintMessagesArriveQueuedAndOnce) {
@@ -74,7 +85,19 @@ TEST_F(TraceViewWidgetTest, PaintMessagesArriveQueuedAndOnce) {
     view_->grab();
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.count(), 1);
-    EXPECT_EQ(view_->Result().distanceAB, 4.8f);  // measured by the paint
+    EXPECT_EQ(ComputeViewFrame(*session_).abResult.distanceAB, 4.8f);  // what the paint showed
+}
+
+// The widget paints the frame the session computes without painting.
+TEST_F(TraceViewWidgetTest, PaintsTheSessionsFrame) {
+    view_->MagnifyHorizontal();
+    const QImage shown = view_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&expected);
+        PaintView(painter, ComputeViewFrame(*session_));
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ std::unique_ptr<TraceSet> MakeDemoSet() {
     FillSlot(*set, 1, 6, 43.5, 0.19, noise);
     set->markerA = set->slots[0].events[1].sampleIndex;
     set->markerB = set->slots[0].events[3].sampleIndex;
-    CurrentSpacing(*set);
+    StoreCurrentSpacing(*set);
     return set;
 }
 

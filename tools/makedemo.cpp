@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     SaveResult result = SaveTraceSet(*set, path, work.image);
     // The files store the sample spacing in 100 ps units; writing once more what was read makes
     // them a fixed point, so that opening and saving them changes no byte.
-    if (result.code == kSaveOk) {
+    if (result.Saved()) {
         const LoadResult loaded = LoadTraceFile(*set, result.paths[0], work);
         if (!loaded.Replaced()) {
             std::cerr << "lumetra-make-demo: " << loaded.detail << '\n';
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         }
         result = SaveTraceSet(*set, path, work.image);
     }
-    if (result.code != kSaveOk) {
+    if (!result.Saved()) {
         std::cerr << "lumetra-make-demo: " << result.detail << '\n';
         return 1;
     }

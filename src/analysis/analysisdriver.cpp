@@ -5,33 +5,22 @@
 #include "analysis/cleanup.h"
 #include "analysis/stagemath.h"
 #include "model/conversions.h"
-#include "model/tables.h"
+#include "model/slotselection.h"
 
 namespace lumetra {
-namespace {
-
-// A fiber length stored as one-way travel time, in samples of the current trace.
-int FiberSamples(int32_t travelTime, const TraceSet& set, double spacing) {
-    const int wavelength = set.condition.wavelengthIndex;
-    const double n = wavelength < kWavelengthCount ? set.groupIndexTable[wavelength] : 1.468;
-    const double km = TravelTimeToKm(travelTime, static_cast<uint32_t>(Trunc(n * 100000)));
-    return Trunc(km * 1000 / spacing);
-}
-
-}  // namespace
 
 AnalysisInputs PrepareAnalysisInputs(TraceSet& set) {
     double spacing = CurrentSpacing(set);
     if (!(spacing > 0 && std::isfinite(spacing))) {
         // A file without a usable spacing: the spacing of its range, so that no window degenerates.
         spacing = SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, set.condition.wavelengthIndex);
-        set.condition.sampleSpacing = spacing;
     }
+    set.condition.sampleSpacing = spacing;
     AnalysisInputs in =
         AcquisitionInputs(spacing, set.condition.rangeIndex, set.condition.pulseWidthNs, set.condition.wavelengthIndex);
     in.helixFactor = set.condition.helixFactor;
-    in.launchSamples = FiberSamples(set.Current().fiber.launchFiberTime, set, spacing);
-    in.receiveSamples = FiberSamples(set.Current().fiber.receiveFiberTime, set, spacing);
+    in.launchSamples = FiberLengthSamples(set, set.Current().fiber.launchFiberTime, spacing);
+    in.receiveSamples = FiberLengthSamples(set, set.Current().fiber.receiveFiberTime, spacing);
     in.thresholds = set.thresholds;
     return in;
 }
@@ -71,7 +60,7 @@ int MeasureFoundEvents(TraceSet& set, CAnalyse& a, const AnalysisInputs& in) {
 AnalysisOutcome RunAnalysis(TraceSet& set, CAnalyse& a, AnalysisPurpose purpose) {
     AnalysisOutcome outcome;
     if (set.traceCount == 0) return outcome;
-    if (set.currentSlot >= set.traceCount) set.currentSlot = 0;
+    if (set.currentSlot >= set.traceCount) SelectSlot(set, 0);
     TraceRecord& slot = set.Current();
     slot.eventCount = 0;
     for (EventRecord& row : slot.events) {

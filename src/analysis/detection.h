@@ -8,6 +8,7 @@
 
 #include "analysis/canalyse.h"
 #include "analysis/stagemath.h"
+#include "model/numeric.h"
 
 namespace lumetra::detection {
 

@@ -81,7 +81,7 @@ int NumberedEventCount(std::span<const EventRecord> events, double receiveFiberK
 }
 
 std::array<EventTableColumn, kEventTableColumns> EventTableColumns(LengthUnit unit, UiLanguage language) {
-    const bool chinese = language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese;
+    const bool chinese = IsChineseLanguage(language);
     const int u = UnitIndex(unit);
     return {{
         {Text(texts::kColumnNumber, language), chinese ? 60 : 52},

@@ -4,14 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lumetra {
+#include "model/numeric.h"
 
-// Truncation toward zero of a floating value into an int; NaN gives 0 and huge values saturate,
-// so a degenerate trace or spacing can never turn into undefined behaviour.
-inline int Trunc(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, -1.0e9, 1.0e9));
-}
+namespace lumetra {
 
 // Rounds half away from zero to 0.001.
 inline double RoundToThousandth(double v) {

@@ -9,8 +9,10 @@
 
 namespace lumetra {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    const auto caption = [](const TriText& text) { return QString::fromUtf8(texts::CaptionText(text)); };
+CAboutDlg::CAboutDlg(UiLanguage language, QWidget* parent) : QDialog(parent) {
+    const auto caption = [language](const TriText& text) {
+        return QString::fromUtf8(texts::CaptionText(text, language));
+    };
     setWindowTitle(caption(texts::kAboutCaption));
 
     auto* icon = new QLabel(this);

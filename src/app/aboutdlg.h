@@ -3,12 +3,14 @@
 
 #include <QDialog>
 
+#include "text/language.h"
+
 namespace lumetra {
 
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    explicit CAboutDlg(UiLanguage language, QWidget* parent = nullptr);
 };
 
 }  // namespace lumetra

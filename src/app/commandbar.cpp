@@ -7,20 +7,12 @@
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "app/lumetralayout.h"
 #include "text/mainwindowtexts.h"
 
 namespace lumetra {
 
-namespace {
-QString Text(const TriText& text) {
-    return QString::fromUtf8(texts::CaptionText(text));
-}
-}  // namespace
-
-CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls,
-                         std::function<void(Command)> run)
-    : QObject(window), menuBar_(new QMenuBar(window)) {
+CCommandBar::CCommandBar(QWidget* window, QWidget* client, UiLanguage language, std::function<void(Command)> run)
+    : QObject(window), language_(language), menuBar_(new QMenuBar(window)) {
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     auto addAction = [&](Command command, auto* container) {
         QAction* action = container->addAction(QString());
@@ -35,10 +27,9 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget
     }
     for (const Command command : PlainMenuItems()) addAction(command, menuBar_);
 
-    auto* strip = new QFrame(client);
-    strip->setObjectName(QStringLiteral("toolbarStrip"));
-    strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    controls[ids::kToolbarStrip] = strip;
+    strip_ = new QFrame(client);
+    strip_->setObjectName(QStringLiteral("toolbarStrip"));
+    strip_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     for (const Command command : ToolbarCommands()) {
         const CommandInfo& info = InfoOf(command);
         auto* button = new QToolButton(client);
@@ -47,16 +38,17 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget
         button->setIconSize(QSize(24, 24));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, [run, command] { run(command); });
-        controls[info.toolbarId] = button;
         buttons_[command] = button;
     }
 }
 
 void CCommandBar::SetTexts() {
-    for (const auto& [menu, caption] : popups_) menu->setTitle(Text(*caption));
-    for (const auto& [command, action] : actions_) action->setText(Text(*InfoOf(command).caption));
+    auto text = [this](const TriText& caption) { return QString::fromUtf8(texts::CaptionText(caption, language_)); };
+    for (const auto& [menu, caption] : popups_) menu->setTitle(text(*caption));
+    for (const auto& [command, action] : actions_) action->setText(text(*InfoOf(command).caption));
     for (const auto& [command, button] : buttons_) {
-        if (const auto tip = SelectText(*InfoOf(command).tooltip)) button->setToolTip(QString::fromUtf8(*tip));
+        if (const auto tip = SelectText(*InfoOf(command).tooltip, language_))
+            button->setToolTip(QString::fromUtf8(*tip));
     }
 }
 
@@ -67,6 +59,13 @@ void CCommandBar::SetEnabled(bool tracesLoaded) {
     };
     for (const auto& [command, action] : actions_) action->setEnabled(enabled(command));
     for (const auto& [command, button] : buttons_) button->setEnabled(enabled(command));
+}
+
+void CCommandBar::Place(const MainWindowLayout& layout) {
+    if (const auto rect = layout.RectOf(ids::kToolbarStrip)) strip_->setGeometry(*rect);
+    for (const auto& [command, button] : buttons_) {
+        if (const auto rect = layout.RectOf(InfoOf(command).toolbarId)) button->setGeometry(*rect);
+    }
 }
 
 bool CCommandBar::IsEnabled(Command command) const {

@@ -7,8 +7,10 @@
 #include <map>
 
 #include "app/commandtable.h"
+#include "app/lumetralayout.h"
 
 class QAction;
+class QFrame;
 class QMenu;
 class QMenuBar;
 class QToolButton;
@@ -19,9 +21,10 @@ namespace lumetra {
 class CCommandBar : public QObject {
     Q_OBJECT
 public:
-    // Creates the menu bar (owned by window) and the toolbar strip and buttons (children of client,
-    // registered by id in controls). Every menu item and button calls run with its command.
-    CCommandBar(QWidget* window, QWidget* client, std::map<int, QWidget*>& controls, std::function<void(Command)> run);
+    // Creates the menu bar (owned by window) and the toolbar strip and buttons (children of client;
+    // object names "menu<id>", "toolbarStrip", "button<id>"). Every menu item and button calls run
+    // with its command.
+    CCommandBar(QWidget* window, QWidget* client, UiLanguage language, std::function<void(Command)> run);
 
     QMenuBar* MenuBar() const { return menuBar_; }
 
@@ -31,9 +34,13 @@ public:
     // part of the program stay disabled.
     void SetEnabled(bool tracesLoaded);
     bool IsEnabled(Command command) const;
+    // Gives the strip and the buttons their rectangles of the layout.
+    void Place(const MainWindowLayout& layout);
 
 private:
+    const UiLanguage language_;
     QMenuBar* menuBar_;
+    QFrame* strip_ = nullptr;
     std::map<Command, QAction*> actions_;
     std::map<Command, QToolButton*> buttons_;
     std::vector<std::pair<QMenu*, const TriText*>> popups_;

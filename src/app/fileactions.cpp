@@ -5,14 +5,10 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
-#include <algorithm>
 
-#include "app/commandbar.h"
-#include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
 #include "app/lumetradlg.h"
-#include "files/fileflow.h"
-#include "view/traceviewwidget.h"
+#include "files/filenames.h"
 
 namespace lumetra {
 
@@ -26,13 +22,6 @@ std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Dropped items count as trace files only with one of these three endings.
-bool IsDroppedTraceFile(const std::string& path) {
-    static constexpr std::string_view kEndings[] = {".SOR", ".sor", ".Sor"};
-    return std::any_of(std::begin(kEndings), std::end(kEndings),
-                       [&path](std::string_view ending) { return path.ends_with(ending); });
-}
-
 }  // namespace
 
 void CLumetraDlg::OpenFileCommand() {
@@ -42,24 +31,15 @@ void CLumetraDlg::OpenFileCommand() {
 }
 
 bool CLumetraDlg::LoadTraceFile(const std::string& path) {
-    const LoadResult result = lumetra::LoadTraceFile(*traces_, path, *fileWorkspace_);
-    for (const std::string& message : result.messages) ShowMessage(message);
-    if (!result.Replaced()) return false;
-    tracesLoaded_ = true;
-    commandBar_->SetEnabled(tracesLoaded_);
-    traceView_->FullView();
-    RefreshSidePanel();
-    eventModel_->SetHeaders(traces_->condition.lengthUnit);
-    traceView_->SetEventMarksShown(false);
-    FillEventTable();
-    return true;
+    const SessionOutcome outcome = session_.Load(path);
+    Apply(outcome);
+    return outcome.tracesReplaced;
 }
 
 void CLumetraDlg::SaveFileCommand() {
     const QString path = prompts_->ChooseSaveFile(this, kSaveFilter);
     if (path.isEmpty()) return;
-    const SaveResult result = SaveTraceSet(*traces_, LocalPath(path), fileWorkspace_->image);
-    for (const std::string& message : result.messages) ShowMessage(message);
+    Apply(session_.Save(LocalPath(path)));
 }
 
 void CLumetraDlg::OpenTraceFile(const std::string& path) {
@@ -72,7 +52,7 @@ void CLumetraDlg::OpenTraceFile(const std::string& path) {
 void CLumetraDlg::DropFiles(const std::vector<std::string>& paths) {
     bool loaded = false;
     for (const std::string& path : paths) {
-        if (QFileInfo(QFile::decodeName(path.c_str())).isDir() || !IsDroppedTraceFile(path)) continue;
+        if (QFileInfo(QFile::decodeName(path.c_str())).isDir() || !IsDroppedTraceFileName(path)) continue;
         if (!loaded) {
             LoadTraceFile(path);
             loaded = true;

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "files/filenames.h"
 #include "text/mainwindowtexts.h"
 
 namespace lumetra {
 
-std::string FileNameOf(const std::string& path) {
-    const size_t separator = path.rfind('/');
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 CFileListModel::CFileListModel(UiLanguage language, QObject* parent)
-    : CRowTableModel(language == kLanguageNone ? 0 : 2, parent) {}
+    : CRowTableModel(language == kLanguageNone ? 0 : 2, parent), language_(language) {}
 
 void CFileListModel::AddToFileList(const std::string& path) {
     if (paths_.size() >= kMaxEntries) return;
@@ -39,7 +35,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
 QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     const TriText& text = section == 0 ? texts::kFileListNumberColumn : texts::kFileListFileColumn;
-    return QString::fromUtf8(TextOrEmpty(text));
+    return QString::fromUtf8(TextOrEmpty(text, language_));
 }
 
 }  // namespace lumetra

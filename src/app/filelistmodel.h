@@ -31,10 +31,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    const UiLanguage language_;
     std::vector<std::string> paths_;  // every entry added; Rows() holds them as of the last refresh
 };
-
-// Everything after the last separator of a path.
-std::string FileNameOf(const std::string& path);
 
 }  // namespace lumetra

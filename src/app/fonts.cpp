@@ -15,10 +15,6 @@ void InstallFontSubstitutions(UiLanguage language) {
     }
 }
 
-bool IsChineseLanguage(UiLanguage language) {
-    return language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese;
-}
-
 QFont ControlFont(UiLanguage language) {
     // "宋体" fills its cell, so a 12-pixel cell is a 12-pixel em. Arial's em is 0.9 of its cell;
     // it is drawn at 13 pixels, the largest em at which every caption and column header fits the

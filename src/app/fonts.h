@@ -17,6 +17,4 @@ void InstallFontSubstitutions(UiLanguage language);
 // 16-pixel cell and weight 550.
 QFont ControlFont(UiLanguage language);
 
-bool IsChineseLanguage(UiLanguage language);
-
 }  // namespace lumetra

@@ -12,7 +12,6 @@
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
 #include "app/manualpage.h"
-#include "text/language.h"
 #include "text/runsettings.h"
 #include "version/version.h"
 
@@ -79,7 +78,7 @@ int RunDialog(CLumetraDlg& window, const DialogEntry& entry, const DesktopOption
 }  // namespace
 
 std::optional<int> AnswerInformationRequest(int argc, char** argv) {
-    const RunSettingsResult settings = ApplyRunSettings(std::vector<std::string>(argv + 1, argv + argc));
+    const RunSettingsResult settings = ParseRunSettings(std::vector<std::string>(argv + 1, argv + argc));
     const DesktopArguments parsed = ParseDesktopArguments(settings.rest);
     if (!settings.ok || !parsed.error.empty()) return std::nullopt;
     if (parsed.options.help) {
@@ -100,7 +99,8 @@ CLumetraApp::CLumetraApp(int& argc, char** argv) : application_(argc, argv) {
 }
 
 int CLumetraApp::Run() {
-    const RunSettingsResult settings = ApplyRunSettings(arguments_);
+    // The text settings of the run, handed to the window as a value.
+    const RunSettingsResult settings = ParseRunSettings(arguments_);
     const DesktopArguments parsed = ParseDesktopArguments(settings.rest);
     if (!settings.ok || !parsed.error.empty()) {
         std::cerr << "lumetra: " << (settings.ok ? parsed.error : settings.error) << "\n\n" << kDesktopUsage;
@@ -119,7 +119,7 @@ int CLumetraApp::Run() {
     }
 
     SetApplicationIdentity();
-    InstallFontSubstitutions(CurrentLanguage());
+    InstallFontSubstitutions(settings.text.language);
     ConfigureToolTips();
     const bool screenshot = !options.screenshot.empty();
     std::unique_ptr<WindowPrompts> prompts;
@@ -128,7 +128,7 @@ int CLumetraApp::Run() {
     } else {
         prompts = std::make_unique<DialogPrompts>();
     }
-    CLumetraDlg window(std::move(prompts));
+    CLumetraDlg window(settings.text, std::move(prompts));
     if (dialog != nullptr && !dialog->loadsTraces) return RunDialog(window, *dialog, options);
     if (options.size) window.ResizeCentred(*options.size);
     window.show();

@@ -6,10 +6,6 @@
 #include "app/aboutdlg.h"
 #include "app/commandbar.h"
 #include "app/lumetradlg.h"
-#include "app/textimport.h"
-#include "model/conversions.h"
-#include "model/tables.h"
-#include "text/mainwindowtexts.h"
 #include "view/traceviewwidget.h"
 
 namespace lumetra {
@@ -17,19 +13,6 @@ namespace lumetra {
 namespace {
 
 const FileFilter kTextFilter{QStringLiteral("TXT File (*.txt *.TXT)"), QStringLiteral("txt")};
-
-// Makes the next loaded slot current and takes over its wavelength and fiber lengths.
-void MakeNextSlotCurrent(TraceSet& set) {
-    set.currentSlot = set.currentSlot + 1 >= set.traceCount ? 0 : set.currentSlot + 1;
-    const TraceRecord& slot = set.Current();
-    set.condition.wavelengthIndex = static_cast<uint16_t>(slot.wavelengthIndex);
-    const int index = slot.wavelengthIndex >= 0 && slot.wavelengthIndex < kWavelengthCount ? slot.wavelengthIndex : 6;
-    const auto groupIndex = static_cast<uint32_t>(set.groupIndexTable[index] * 100000.0);
-    auto bounded = [](double km) { return (km < 0 || km > 40) ? 0.0 : km; };
-    set.launchFiberKm = bounded(TravelTimeToKm(slot.fiber.launchFiberTime, groupIndex));
-    set.receiveFiberKm = bounded(TravelTimeToKm(slot.fiber.receiveFiberTime, groupIndex));
-    CurrentSpacing(set);
-}
 
 }  // namespace
 
@@ -121,7 +104,7 @@ void CLumetraDlg::RunCommand(Command command) {
 
 bool CLumetraDlg::HandleKey(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) return true;
-    if (!tracesLoaded_) return false;
+    if (!session_.TracesLoaded()) return false;
     const CommandInfo* info = CommandForKey(key);
     if (info == nullptr) return false;
     RunCommand(info->command);
@@ -129,26 +112,17 @@ bool CLumetraDlg::HandleKey(int key) {
 }
 
 void CLumetraDlg::ChangeCurve() {
-    if (traces_->traceCount < 2) return;
-    MakeNextSlotCurrent(*traces_);
-    RefreshSidePanel();
-    traceView_->RedrawPlot();
-    selectedEventRow_ = 0;
-    FillEventTable();
+    Apply(session_.NextCurve());
 }
 
 void CLumetraDlg::ImportTextCommand() {
     const QString path = prompts_->ChooseOpenFile(this, kTextFilter);
     if (path.isEmpty()) return;
-    if (!ImportTextSamples(QFile::encodeName(path).toStdString(), *traces_)) {
-        ShowMessage(std::string(texts::kReadFileError));
-        return;
-    }
-    traceView_->RedrawPlot();
+    Apply(session_.ImportTextSamples(QFile::encodeName(path).toStdString()));
 }
 
 void CLumetraDlg::ShowAbout() {
-    CAboutDlg about(this);
+    CAboutDlg about(session_.Text().language, this);
     about.exec();
 }
 

@@ -9,7 +9,7 @@ namespace lumetra {
 
 std::unique_ptr<CSorFormatConversion> CLumetraDlg::CreateSorFormatConversion(const std::string& folder) {
     // The one place the conversion takes the run's language.
-    return std::make_unique<CSorFormatConversion>(DeviceConversionSettings{traces_->supplier, CurrentLanguage()},
+    return std::make_unique<CSorFormatConversion>(DeviceConversionSettings{Traces().supplier, session_.Text().language},
                                                   folder, this);
 }
 

@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
 
-#include "analysis/canalyse.h"
 #include "app/appidentity.h"
 #include "app/commandbar.h"
 #include "app/eventtablemodel.h"
@@ -19,8 +19,6 @@
 #include "app/fonts.h"
 #include "app/lumetralayout.h"
 #include "app/sidepanel.h"
-#include "files/fileflow.h"
-#include "model/conversions.h"
 #include "print/printjob.h"
 #include "text/mainwindowtexts.h"
 #include "view/traceviewwidget.h"
@@ -35,9 +33,6 @@ namespace lumetra {
 namespace {
 
 constexpr QSize kInitialSize(940, 650);
-// Marker A at pixel 50 and B at pixel 200 of the initial view (32 samples per pixel).
-constexpr uint16_t kInitialMarkerA = 1600;
-constexpr uint16_t kInitialMarkerB = 6400;
 constexpr int kFileListNumberWidth = 60;
 constexpr int kFileListNameWidth = 270;
 
@@ -61,30 +56,26 @@ QTableView* CreateReportList(QWidget* parent, QAbstractItemModel* model, const Q
 
 }  // namespace
 
-CLumetraDlg::CLumetraDlg(std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
+CLumetraDlg::CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
     : QWidget(parent),
       prompts_(std::move(prompts)),
-      fileWorkspace_(std::make_unique<FileWorkspace>()),
-      analyse_(std::make_unique<CAnalyse>()),
+      session_(std::move(text)),
       printJob_(std::make_unique<PrintJob>()) {
     InitLumetraResources();
-    traces_->markerA = kInitialMarkerA;
-    traces_->markerB = kInitialMarkerB;
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
 
     ResizeCentred(kInitialSize);
-    setFont(ControlFont(CurrentLanguage()));
+    const UiLanguage language = session_.Text().language;
+    setFont(ControlFont(language));
     CreateControls();
     commandBar_->MenuBar()->setFont(QApplication::font());
 
-    if (const auto caption = SelectText(texts::kWindowCaption)) setWindowTitle(QString::fromUtf8(*caption));
+    if (const auto caption = SelectText(texts::kWindowCaption, language)) setWindowTitle(QString::fromUtf8(*caption));
     SetTexts();
 
-    traces_->condition.sampleSpacing =
-        SpacingForRange(traces_->groupIndexTable, traces_->condition.rangeIndex, traces_->condition.wavelengthIndex);
-    RefreshSidePanel();
-    commandBar_->SetEnabled(tracesLoaded_);
+    sidePanel_->Show(session_.SidePanel());
+    commandBar_->SetEnabled(session_.TracesLoaded());
     ApplyLayout();
     qApp->installEventFilter(this);
 }
@@ -95,54 +86,52 @@ void CLumetraDlg::CreateControls() {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     client_->installEventFilter(this);
-    traceView_ = new TraceViewWidget(*traces_, client_);
+    traceView_ = new TraceViewWidget(session_, client_);
     traceView_->setObjectName(QStringLiteral("traceView"));
     connect(traceView_, &TraceViewWidget::messageRequested, this, [this](const QString& text) { ShowMessage(text); });
-    commandBar_ = new CCommandBar(this, client_, controls_, [this](Command command) { RunCommand(command); });
+    const UiLanguage language = session_.Text().language;
+    commandBar_ = new CCommandBar(this, client_, language, [this](Command command) { RunCommand(command); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(commandBar_->MenuBar());
     layout->addWidget(client_);
 
-    sidePanel_ = std::make_unique<CSidePanel>(client_, controls_);
+    sidePanel_ = std::make_unique<CSidePanel>(client_, language);
 
-    eventModel_ = new CEventTableModel(CurrentLanguage(), this);
+    eventModel_ = new CEventTableModel(language, this);
     eventTable_ = CreateReportList(client_, eventModel_, QStringLiteral("eventTable"));
-    controls_[ids::kEventTable] = eventTable_;
     connect(eventTable_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickEventRow(index.row()); });
 
-    fileModel_ = new CFileListModel(CurrentLanguage(), this);
+    fileModel_ = new CFileListModel(language, this);
     fileList_ = CreateReportList(client_, fileModel_, QStringLiteral("fileList"));
-    controls_[ids::kFileList] = fileList_;
     connect(fileList_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickFileListRow(index.row()); });
 
-    auto* fileListLabel = new QLabel(client_);
-    fileListLabel->setObjectName(QStringLiteral("label%1").arg(ids::kFileListLabel));
-    controls_[ids::kFileListLabel] = fileListLabel;
-    auto* addButton = new QPushButton(client_);
-    addButton->setObjectName(QStringLiteral("button%1").arg(ids::kAddButton));
-    connect(addButton, &QPushButton::clicked, this, &CLumetraDlg::AddFilesCommand);
-    controls_[ids::kAddButton] = addButton;
-    auto* clearButton = new QPushButton(client_);
-    clearButton->setObjectName(QStringLiteral("button%1").arg(ids::kClearButton));
-    connect(clearButton, &QPushButton::clicked, this, &CLumetraDlg::ClearFileList);
-    controls_[ids::kClearButton] = clearButton;
-    for (QPushButton* button : {addButton, clearButton}) button->setAutoDefault(false);
+    fileListLabel_ = new QLabel(client_);
+    fileListLabel_->setObjectName(QStringLiteral("label%1").arg(ids::kFileListLabel));
+    addButton_ = new QPushButton(client_);
+    addButton_->setObjectName(QStringLiteral("button%1").arg(ids::kAddButton));
+    connect(addButton_, &QPushButton::clicked, this, &CLumetraDlg::AddFilesCommand);
+    clearButton_ = new QPushButton(client_);
+    clearButton_->setObjectName(QStringLiteral("button%1").arg(ids::kClearButton));
+    connect(clearButton_, &QPushButton::clicked, this, &CLumetraDlg::ClearFileList);
+    for (QPushButton* button : {addButton_, clearButton_}) button->setAutoDefault(false);
 }
 
 void CLumetraDlg::SetTexts() {
-    const auto caption = [](const TriText& text) { return QString::fromUtf8(texts::CaptionText(text)); };
+    const auto caption = [this](const TriText& text) {
+        return QString::fromUtf8(texts::CaptionText(text, session_.Text().language));
+    };
     sidePanel_->SetCaptions();
-    static_cast<QLabel*>(controls_[ids::kFileListLabel])->setText(caption(texts::kFileListLabel));
-    static_cast<QPushButton*>(controls_[ids::kAddButton])->setText(caption(texts::kAddButton));
-    static_cast<QPushButton*>(controls_[ids::kClearButton])->setText(caption(texts::kClearButton));
+    fileListLabel_->setText(caption(texts::kFileListLabel));
+    addButton_->setText(caption(texts::kAddButton));
+    clearButton_->setText(caption(texts::kClearButton));
 
     if (fileModel_->columnCount() > 0) {
         fileList_->horizontalHeader()->resizeSection(0, kFileListNumberWidth);
         fileList_->horizontalHeader()->resizeSection(1, kFileListNameWidth);
     }
-    eventModel_->SetHeaders(traces_->condition.lengthUnit);
+    eventModel_->SetHeaders(session_.Traces().condition.lengthUnit);
     commandBar_->SetTexts();
 }
 
@@ -158,11 +147,19 @@ QSize CLumetraDlg::ClientSize() const {
 }
 
 void CLumetraDlg::ApplyLayout() {
-    const MainWindowLayout layout = ComputeLayout(client_->size(), IsChineseLanguage(CurrentLanguage()));
-    for (const auto& [id, rect] : layout.controls) controls_.at(id)->setGeometry(rect);
-    for (const int id : {ids::kFileListLabel, ids::kAddButton, ids::kClearButton, ids::kFileList}) {
-        controls_.at(id)->setVisible(layout.fileListShown);
+    const MainWindowLayout layout = ComputeLayout(client_->size(), session_.Text().Chinese());
+    commandBar_->Place(layout);
+    sidePanel_->Place(layout);
+    const std::pair<QWidget*, int> own[] = {{eventTable_, ids::kEventTable},
+                                            {fileListLabel_, ids::kFileListLabel},
+                                            {addButton_, ids::kAddButton},
+                                            {clearButton_, ids::kClearButton},
+                                            {fileList_, ids::kFileList}};
+    for (const auto& [widget, id] : own) {
+        if (const auto rect = layout.RectOf(id)) widget->setGeometry(*rect);
     }
+    const std::array<QWidget*, 4> fileListBlock{fileListLabel_, addButton_, clearButton_, fileList_};
+    for (QWidget* widget : fileListBlock) widget->setVisible(layout.fileListShown);
     QHeaderView* header = eventTable_->horizontalHeader();
     for (int column = 0; column < header->count(); ++column) {
         header->resizeSection(column, layout.eventColumnWidths[column]);
@@ -187,8 +184,22 @@ bool CLumetraDlg::eventFilter(QObject* watched, QEvent* event) {
     return HandleKey(key->key());
 }
 
-void CLumetraDlg::RefreshSidePanel() {
-    sidePanel_->Show(FormatSidePanel(*traces_));
+void CLumetraDlg::Apply(const SessionOutcome& outcome) {
+    for (const std::string& message : outcome.messages) ShowMessage(message);
+    if (outcome.tracesReplaced) {
+        commandBar_->SetEnabled(session_.TracesLoaded());
+        eventModel_->SetHeaders(session_.Traces().condition.lengthUnit);
+    }
+    if (outcome.sidePanel) sidePanel_->Show(session_.SidePanel());
+    if (outcome.eventRows) {
+        eventModel_->ReplaceRows(session_.EventRows());
+        if (eventModel_->rowCount() > 0) eventTable_->selectRow(0);
+    }
+    // The plot's part, without the messages shown above.
+    SessionOutcome plot;
+    plot.redraw = outcome.redraw;
+    plot.markersMoved = outcome.markersMoved;
+    traceView_->Apply(plot);
 }
 
 void CLumetraDlg::ShowMessage(const std::string& text) {

@@ -1,22 +1,22 @@
-// The main window: trace view, toolbar, side panel, event table and file list. It owns the trace
-// set and turns menu commands, buttons, keys, clicks and dropped files into calls of the core.
+// The main window: trace view, toolbar, side panel, event table and file list. It owns the session
+// (trace set, view, analysis, text settings) and turns menu commands, buttons, keys, clicks and
+// dropped files into the session's verbs, then shows what they changed.
 #pragma once
 
 #include <QWidget>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/commandtable.h"
 #include "app/prompts.h"
-#include "editing/eventediting.h"
-#include "model/traceset.h"
+#include "session/session.h"
 
+class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace lumetra {
 
-class CAnalyse;
 class CBatPrint;
 class CCommandBar;
 class CEventOperate;
@@ -30,17 +30,18 @@ class CSorFormatConversion;
 class PrintJob;
 struct PrintRequest;
 class TraceViewWidget;
-struct FileWorkspace;
 
 class CLumetraDlg : public QWidget {
     Q_OBJECT
 public:
-    explicit CLumetraDlg(std::unique_ptr<WindowPrompts> prompts = std::make_unique<DialogPrompts>(),
+    // text: the language of every caption and message and the code page of the files.
+    explicit CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> prompts = std::make_unique<DialogPrompts>(),
                          QWidget* parent = nullptr);
     ~CLumetraDlg() override;
 
-    const TraceSet& Traces() const { return *traces_; }
-    bool TracesLoaded() const { return tracesLoaded_; }
+    const Session& CurrentSession() const { return session_; }
+    const TraceSet& Traces() const { return session_.Traces(); }
+    bool TracesLoaded() const { return session_.TracesLoaded(); }
     // Gives the window this size, centred on the screen (940 x 650 at start-up).
     void ResizeCentred(QSize size);
     // The area below the menu bar that the layout places the controls in.
@@ -108,10 +109,10 @@ private:
     bool HandleKey(int key);
     void ShowMessage(const std::string& text);
     void ShowMessage(const QString& text);
-    void ShowMessage(const TriText* text);  // in the language; nothing for nullptr
     // The row selected in the event table, -1 when none is.
     int SelectedTableRow() const;
-    void RefreshSidePanel();
+    // Refreshes the controls a session verb changed and shows its messages.
+    void Apply(const SessionOutcome& outcome);
 
     // Commands.
     void OpenFileCommand();
@@ -130,24 +131,20 @@ private:
     void SorFormatConversion();
 
     std::unique_ptr<WindowPrompts> prompts_;
-    std::unique_ptr<TraceSet> traces_ = std::make_unique<TraceSet>();
-    std::unique_ptr<FileWorkspace> fileWorkspace_;
-    std::unique_ptr<CAnalyse> analyse_;   // the one analysis object, reused by every run  // the SR-4731 image and
-                                          // staging set of loads and saves
+    Session session_;
     std::unique_ptr<PrintJob> printJob_;  // the print file list and traces per page, kept between jobs
-    EventProposal proposal_;             // of the add dialog last created
-    bool tracesLoaded_ = false;
-    int selectedEventRow_ = 0;
 
     QWidget* client_ = nullptr;
-    TraceViewWidget* traceView_ = nullptr;  // the plot; keeps the view geometry and the A-B result
-    std::map<int, QWidget*> controls_;      // every placed control by id
+    TraceViewWidget* traceView_ = nullptr;  // the plot, painting the session's view
     CCommandBar* commandBar_ = nullptr;
     std::unique_ptr<CSidePanel> sidePanel_;
     CEventTableModel* eventModel_ = nullptr;
     QTableView* eventTable_ = nullptr;
     CFileListModel* fileModel_ = nullptr;
     QTableView* fileList_ = nullptr;
+    QLabel* fileListLabel_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* clearButton_ = nullptr;
 };
 
 }  // namespace lumetra

@@ -61,6 +61,12 @@ void PlaceRow(MainWindowLayout& layout, int wc, int y, std::span<const int> rowI
 
 }  // namespace
 
+std::optional<QRect> MainWindowLayout::RectOf(int id) const {
+    const auto found = controls.find(id);
+    if (found == controls.end()) return std::nullopt;
+    return found->second;
+}
+
 MainWindowLayout ComputeLayout(QSize client, bool chinese) {
     const int wc = client.width();
     const int hc = client.height();

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <array>
 #include <map>
+#include <optional>
 
 #include "analysis/eventtable.h"
 
@@ -27,6 +28,9 @@ struct MainWindowLayout {
     std::map<int, QRect> controls;  // every placed control by id, the file list block only when shown
     bool fileListShown = false;
     std::array<int, kEventTableColumns> eventColumnWidths{};
+
+    // The rectangle of a control; empty for a control the layout does not place.
+    std::optional<QRect> RectOf(int id) const;
 };
 
 // chinese: the column grid of the two Chinese languages.

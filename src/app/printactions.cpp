@@ -4,7 +4,6 @@
 // preview shows the same pages on screen; the batch print dialog prints files it reads itself.
 #include <filesystem>
 
-#include "analysis/canalyse.h"
 #include "app/lumetradlg.h"
 #include "print/batprint.h"
 #include "print/buildrequest.h"
@@ -15,29 +14,24 @@
 namespace lumetra {
 
 std::unique_ptr<PrintRequest> CLumetraDlg::BuildPrintRequest() {
-    printJob_->context = PrintContextOf(*traces_);
-    // The A-B result of the markers as they stand; the view keeps the active marker.
-    AbResult ab;
-    MeasureAB(*traces_, ab);
     auto request = MakePrintRequest();
-    const std::string message = BuildPrintCommandRequest(*traces_, *analyse_, ab, traceView_->View().activeMarker,
-                                                         CurrentLanguage(), *printJob_, *request);
+    const std::string message = session_.BuildPrintRequest(*printJob_, *request);
     if (!message.empty()) ShowMessage(message);
     return request;
 }
 
 void CLumetraDlg::PrintCommand() {
-    if (traces_->traceCount == 0) return;
+    if (Traces().traceCount == 0) return;
     const auto request = BuildPrintRequest();
-    PrintOnChosenPrinter(this, *prompts_, JobRenderer(*printJob_, CurrentLanguage()), *request);
+    PrintOnChosenPrinter(this, *prompts_, JobRenderer(*printJob_, session_.Text().language), *request);
 }
 
 std::unique_ptr<CPreParent> CLumetraDlg::CreatePreview() {
-    if (traces_->traceCount == 0) return nullptr;
+    if (Traces().traceCount == 0) return nullptr;
     const auto request = BuildPrintRequest();
     request->printToDevice = 0;
-    auto preview = std::make_unique<CPreParent>(CurrentLanguage(), *prompts_, this);
-    preview->SetPrintJob(JobRenderer(*printJob_, CurrentLanguage()), *request, printJob_->tracesPerPage);
+    auto preview = std::make_unique<CPreParent>(session_.Text().language, *prompts_, this);
+    preview->SetPrintJob(JobRenderer(*printJob_, session_.Text().language), *request, printJob_->tracesPerPage);
     return preview;
 }
 
@@ -47,8 +41,8 @@ void CLumetraDlg::PreviewCommand() {
 
 std::unique_ptr<CBatPrint> CLumetraDlg::CreateBatPrint(const std::string& folder) {
     // Files the batch reads take the window's thresholds and texts where they carry none.
-    printJob_->context = PrintContextOf(*traces_);
-    return std::make_unique<CBatPrint>(CurrentLanguage(), *printJob_, *prompts_, folder, this);
+    printJob_->context = PrintContextOf(Traces());
+    return std::make_unique<CBatPrint>(session_.Text().language, *printJob_, *prompts_, folder, this);
 }
 
 void CLumetraDlg::BatPrintCommand() {

@@ -3,8 +3,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
+#include <span>
 
-#include "app/lumetralayout.h"
 #include "text/mainwindowtexts.h"
 
 namespace lumetra {
@@ -16,75 +17,103 @@ struct Caption {
     const TriText* text;
 };
 
-constexpr Caption kGroups[] = {{ids::kTestConditionGroup, &texts::kTestConditionGroup},
-                               {ids::kFiberGroup, &texts::kFiberInformationGroup},
-                               {ids::kFileGroup, &texts::kFileGroup}};
+constexpr std::array<Caption, CSidePanel::kGroupCount> kGroups = {
+    {{ids::kTestConditionGroup, &texts::kTestConditionGroup},
+     {ids::kFiberGroup, &texts::kFiberInformationGroup},
+     {ids::kFileGroup, &texts::kFileGroup}}};
 
-constexpr Caption kLabels[] = {
-    {1014, &texts::kWaveLabel},        {1016, &texts::kModeLabel},       {1018, &texts::kRangeLabel},
-    {1020, &texts::kAverageTimeLabel}, {1022, &texts::kPulseLabel},      {1024, &texts::kIorLabel},
-    {1026, &texts::kHelixLabel},       {1036, &texts::kLengthUnitLabel}, {1028, &texts::kResolutionModeLabel},
-    {1045, &texts::kCableNoLabel},     {1047, &texts::kFiberNoLabel},    {1049, &texts::kFiberTypeLabel},
-    {1051, &texts::kOperatorLabel},    {1031, &texts::kFileNameLabel},   {1033, &texts::kFileDateLabel},
-};
+constexpr std::array<Caption, CSidePanel::kRowCount> kLabels = {{
+    {1014, &texts::kWaveLabel},
+    {1016, &texts::kModeLabel},
+    {1018, &texts::kRangeLabel},
+    {1020, &texts::kAverageTimeLabel},
+    {1022, &texts::kPulseLabel},
+    {1024, &texts::kIorLabel},
+    {1026, &texts::kHelixLabel},
+    {1036, &texts::kLengthUnitLabel},
+    {1028, &texts::kResolutionModeLabel},
+    {1045, &texts::kCableNoLabel},
+    {1047, &texts::kFiberNoLabel},
+    {1049, &texts::kFiberTypeLabel},
+    {1051, &texts::kOperatorLabel},
+    {1031, &texts::kFileNameLabel},
+    {1033, &texts::kFileDateLabel},
+}};
 
 struct Value {
     int id;
     std::string SidePanelTexts::*text;
 };
 
-constexpr Value kValues[] = {
-    {1015, &SidePanelTexts::wavelength},     {1017, &SidePanelTexts::testMode},
-    {1019, &SidePanelTexts::range},          {1021, &SidePanelTexts::averagingTime},
-    {1023, &SidePanelTexts::pulse},          {1025, &SidePanelTexts::groupIndex},
-    {1027, &SidePanelTexts::helixFactor},    {1037, &SidePanelTexts::lengthUnit},
-    {1029, &SidePanelTexts::resolutionMode}, {1046, &SidePanelTexts::cableId},
-    {1048, &SidePanelTexts::fiberId},        {1050, &SidePanelTexts::fiberType},
-    {1052, &SidePanelTexts::operatorName},   {1032, &SidePanelTexts::fileName},
+constexpr std::array<Value, CSidePanel::kRowCount> kValues = {{
+    {1015, &SidePanelTexts::wavelength},
+    {1017, &SidePanelTexts::testMode},
+    {1019, &SidePanelTexts::range},
+    {1021, &SidePanelTexts::averagingTime},
+    {1023, &SidePanelTexts::pulse},
+    {1025, &SidePanelTexts::groupIndex},
+    {1027, &SidePanelTexts::helixFactor},
+    {1037, &SidePanelTexts::lengthUnit},
+    {1029, &SidePanelTexts::resolutionMode},
+    {1046, &SidePanelTexts::cableId},
+    {1048, &SidePanelTexts::fiberId},
+    {1050, &SidePanelTexts::fiberType},
+    {1052, &SidePanelTexts::operatorName},
+    {1032, &SidePanelTexts::fileName},
     {1034, &SidePanelTexts::fileDate},
-};
+}};
 
 // The resolution-mode row stays hidden.
 constexpr int kHiddenIds[] = {1028, 1029};
 
+// The fiber values are emptied with the captions.
 constexpr int kFiberValueIds[] = {1046, 1048, 1050, 1052};
 
-QString Text(const TriText& text) {
-    return QString::fromUtf8(texts::CaptionText(text));
+bool Contains(std::span<const int> ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 }  // namespace
 
-CSidePanel::CSidePanel(QWidget* client, std::map<int, QWidget*>& controls) : controls_(controls) {
+CSidePanel::CSidePanel(QWidget* client, UiLanguage language) : language_(language) {
     // Group boxes first so that the rows lie above them.
-    for (const Caption& group : kGroups) {
-        auto* box = new QGroupBox(client);
-        box->setObjectName(QStringLiteral("group%1").arg(group.id));
-        controls_[group.id] = box;
+    for (size_t i = 0; i < kGroups.size(); ++i) {
+        groups_[i] = new QGroupBox(client);
+        groups_[i]->setObjectName(QStringLiteral("group%1").arg(kGroups[i].id));
     }
-    for (const Caption& label : kLabels) {
-        auto* widget = new QLabel(client);
-        widget->setObjectName(QStringLiteral("label%1").arg(label.id));
-        controls_[label.id] = widget;
+    for (size_t i = 0; i < kLabels.size(); ++i) {
+        labels_[i] = new QLabel(client);
+        labels_[i]->setObjectName(QStringLiteral("label%1").arg(kLabels[i].id));
+        if (Contains(kHiddenIds, kLabels[i].id)) labels_[i]->hide();
     }
-    for (const Value& value : kValues) {
-        auto* widget = new QLabel(client);
-        widget->setObjectName(QStringLiteral("value%1").arg(value.id));
-        widget->setTextFormat(Qt::PlainText);
-        controls_[value.id] = widget;
-        values_[value.id] = widget;
+    for (size_t i = 0; i < kValues.size(); ++i) {
+        values_[i] = new QLabel(client);
+        values_[i]->setObjectName(QStringLiteral("value%1").arg(kValues[i].id));
+        values_[i]->setTextFormat(Qt::PlainText);
+        if (Contains(kHiddenIds, kValues[i].id)) values_[i]->hide();
     }
-    for (const int id : kHiddenIds) controls_[id]->hide();
 }
 
 void CSidePanel::SetCaptions() {
-    for (const Caption& group : kGroups) static_cast<QGroupBox*>(controls_[group.id])->setTitle(Text(*group.text));
-    for (const Caption& label : kLabels) static_cast<QLabel*>(controls_[label.id])->setText(Text(*label.text));
-    for (const int id : kFiberValueIds) values_[id]->clear();
+    auto text = [this](const TriText& caption) { return QString::fromUtf8(texts::CaptionText(caption, language_)); };
+    for (size_t i = 0; i < kGroups.size(); ++i) groups_[i]->setTitle(text(*kGroups[i].text));
+    for (size_t i = 0; i < kLabels.size(); ++i) labels_[i]->setText(text(*kLabels[i].text));
+    for (size_t i = 0; i < kValues.size(); ++i) {
+        if (Contains(kFiberValueIds, kValues[i].id)) values_[i]->clear();
+    }
 }
 
 void CSidePanel::Show(const SidePanelTexts& panel) {
-    for (const Value& value : kValues) values_[value.id]->setText(QString::fromStdString(panel.*value.text));
+    for (size_t i = 0; i < kValues.size(); ++i) values_[i]->setText(QString::fromStdString(panel.*kValues[i].text));
+}
+
+void CSidePanel::Place(const MainWindowLayout& layout) {
+    auto place = [&layout](QWidget* widget, int id) {
+        if (const auto rect = layout.RectOf(id)) widget->setGeometry(*rect);
+    };
+    for (size_t i = 0; i < kGroups.size(); ++i) place(groups_[i], kGroups[i].id);
+    for (size_t i = 0; i < kLabels.size(); ++i) place(labels_[i], kLabels[i].id);
+    for (size_t i = 0; i < kValues.size(); ++i) place(values_[i], kValues[i].id);
 }
 
 }  // namespace lumetra

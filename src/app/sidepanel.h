@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QString>
-#include <map>
+#include <array>
 
+#include "app/lumetralayout.h"
 #include "text/sidepaneltexts.h"
 
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -14,16 +16,24 @@ namespace lumetra {
 
 class CSidePanel {
 public:
-    // Creates the controls as children of client and registers them by id in controls.
-    CSidePanel(QWidget* client, std::map<int, QWidget*>& controls);
+    // Creates the controls as children of client; each carries its id in its object name
+    // ("group1013", "label1014", "value1015").
+    CSidePanel(QWidget* client, UiLanguage language);
 
-    // Captions of the group boxes and labels in the current language; the fiber values empty.
+    // Captions of the group boxes and labels in the language; the fiber values empty.
     void SetCaptions();
     void Show(const SidePanelTexts& values);
+    // Gives every control its rectangle of the layout.
+    void Place(const MainWindowLayout& layout);
+
+    static constexpr size_t kGroupCount = 3;
+    static constexpr size_t kRowCount = 15;
 
 private:
-    std::map<int, QWidget*>& controls_;
-    std::map<int, QLabel*> values_;
+    const UiLanguage language_;
+    std::array<QGroupBox*, kGroupCount> groups_{};
+    std::array<QLabel*, kRowCount> labels_{};
+    std::array<QLabel*, kRowCount> values_{};
 };
 
 }  // namespace lumetra

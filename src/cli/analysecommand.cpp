@@ -73,8 +73,7 @@ void PrintCsv(const std::vector<EventTableCells>& lines, std::ostream& out) {
 }
 
 // The header line and the rows of the current slot's event table.
-std::vector<EventTableCells> TableLines(const TraceSet& set) {
-    const UiLanguage language = CurrentLanguage();
+std::vector<EventTableCells> TableLines(const TraceSet& set, UiLanguage language) {
     std::vector<EventTableCells> lines(1);
     const auto columns = EventTableColumns(set.condition.lengthUnit, language);
     for (int c = 0; c < kEventTableColumns; ++c) lines[0][c] = columns[c].header;
@@ -84,7 +83,7 @@ std::vector<EventTableCells> TableLines(const TraceSet& set) {
 
 }  // namespace
 
-int RunAnalyse(const Arguments& args) {
+int RunAnalyse(const Arguments& args, const TextSettings& text) {
     const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--slot", "--thresholds"});
     if (!options.ok) return UsageError("analyse", options.error);
     if (options.positional.size() != 1) return UsageError("analyse", "expects one trace file");
@@ -99,27 +98,27 @@ int RunAnalyse(const Arguments& args) {
     }
 
     auto set = std::make_unique<TraceSet>();
-    FileWorkspace work;
+    FileWorkspace work(text);
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
     if (!SelectSlot(*set, slot)) {
         return UsageError("analyse", "slot " + std::to_string(slot) + " holds no trace (the group has " +
                                          std::to_string(set->traceCount) + ")");
     }
     if (const auto thresholds = options.Value("--thresholds")) {
-        if (!ApplyThresholdOption("analyse", *thresholds, *set)) return kExitUsage;
+        if (!ApplyThresholdOption("analyse", *thresholds, text.language, *set)) return kExitUsage;
     }
     auto analyse = std::make_unique<CAnalyse>();
     const AnalysisOutcome outcome = RunAnalysis(*set, *analyse);
     if (outcome.LaunchReceiveFailed()) {
-        if (const auto message = SelectText(texts::kLaunchReceiveFailed)) std::cerr << *message << '\n';
+        if (const auto message = SelectText(texts::kLaunchReceiveFailed, text.language)) std::cerr << *message << '\n';
     }
 
     if (options.Has("--json")) {
         std::cout << TraceSetToJson(*set).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else if (options.Has("--csv")) {
-        PrintCsv(TableLines(*set), std::cout);
+        PrintCsv(TableLines(*set, text.language), std::cout);
     } else {
-        PrintAligned(TableLines(*set), std::cout);
+        PrintAligned(TableLines(*set, text.language), std::cout);
     }
     return kExitOk;
 }

@@ -85,7 +85,7 @@ void PrintJson(const std::vector<ConformanceReport>& reports, std::ostream& out)
 
 }  // namespace
 
-int RunCheck(const Arguments& args) {
+int RunCheck(const Arguments& args, const TextSettings& text) {
     const ParsedOptions options = ParseOptions(args, {"--json"}, {"--jobs"});
     if (!options.ok) return UsageError("check", options.error);
     if (options.positional.empty()) return UsageError("check", "expects at least one file or folder");
@@ -96,7 +96,7 @@ int RunCheck(const Arguments& args) {
             return UsageError("check", "--jobs expects a number from 1 to 256");
         }
     }
-    const std::vector<ConformanceReport> reports = CheckTraceFiles(CollectTraceFiles(options.positional), jobs);
+    const std::vector<ConformanceReport> reports = CheckTraceFiles(CollectTraceFiles(options.positional), jobs, text);
     if (options.Has("--json")) {
         PrintJson(reports, std::cout);
     } else {

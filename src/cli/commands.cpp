@@ -3,15 +3,15 @@
 
 namespace lumetra::cli {
 
-int RunInfo(const Arguments& args);      // infocommand.cpp
-int RunSave(const Arguments& args);      // savecommand.cpp
-int RunRender(const Arguments& args);    // rendercommand.cpp
-int RunSimulate(const Arguments& args);  // simulatecommand.cpp
-int RunAnalyse(const Arguments& args);   // analysecommand.cpp
-int RunReport(const Arguments& args);    // reportcommand.cpp
-int RunConvert(const Arguments& args);   // convertcommand.cpp
-int RunEdit(const Arguments& args);      // editcommand.cpp
-int RunCheck(const Arguments& args);     // checkcommand.cpp
+int RunInfo(const Arguments& args, const TextSettings& text);      // infocommand.cpp
+int RunSave(const Arguments& args, const TextSettings& text);      // savecommand.cpp
+int RunRender(const Arguments& args, const TextSettings& text);    // rendercommand.cpp
+int RunSimulate(const Arguments& args, const TextSettings& text);  // simulatecommand.cpp
+int RunAnalyse(const Arguments& args, const TextSettings& text);   // analysecommand.cpp
+int RunReport(const Arguments& args, const TextSettings& text);    // reportcommand.cpp
+int RunConvert(const Arguments& args, const TextSettings& text);   // convertcommand.cpp
+int RunEdit(const Arguments& args, const TextSettings& text);      // editcommand.cpp
+int RunCheck(const Arguments& args, const TextSettings& text);     // checkcommand.cpp
 
 const std::vector<Command>& AllCommands() {
     static const std::vector<Command> commands = {

@@ -1,10 +1,13 @@
 // The subcommands of lumetra-cli. Each takes the arguments after its name (run settings already
-// removed) and returns the exit code: 0 success, 1 a file could not be loaded or written, 2 usage.
+// removed) and the text settings of the run, and returns the exit code: 0 success, 1 a file could
+// not be loaded or written, 2 usage.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/textsettings.h"
 
 namespace lumetra::cli {
 
@@ -18,7 +21,7 @@ struct Command {
     std::string_view name;
     std::string_view usage;    // one line: arguments and options
     std::string_view summary;  // one line: what it does
-    int (*run)(const Arguments& args);
+    int (*run)(const Arguments& args, const TextSettings& text);
 };
 
 // Every command, in the order --help lists them.

@@ -40,7 +40,7 @@ std::vector<std::string> CollectPaths(const Arguments& arguments) {
 
 }  // namespace
 
-int RunConvert(const Arguments& args) {
+int RunConvert(const Arguments& args, const TextSettings& text) {
     const ParsedOptions options = ParseOptions(args, {}, {"--jobs"});
     if (!options.ok) return UsageError("convert", options.error);
     if (options.positional.empty()) return UsageError("convert", "expects device files or folders");
@@ -52,7 +52,7 @@ int RunConvert(const Arguments& args) {
     const std::vector<std::string> paths = CollectPaths(options.positional);
     const int total = static_cast<int>(paths.size());
     // The one place the run's language is taken.
-    const DeviceConversionSettings settings{SupplierInfo{}, CurrentLanguage()};
+    const DeviceConversionSettings settings{SupplierInfo{}, text.language};
     const bool live = ::isatty(STDERR_FILENO) == 1;
     int succeeded = 0;
     int failed = 0;

@@ -119,7 +119,7 @@ void StoreEdits(TraceSet& set, int slotIndex, const FiberEdits& edits) {
 
 }  // namespace
 
-int RunEdit(const Arguments& args) {
+int RunEdit(const Arguments& args, const TextSettings& text) {
     std::set<std::string> valueNames = {"--data-flag",  "--fiber-type", "--launch-km",
                                         "--receive-km", "--date",       "--thresholds"};
     for (const TextField& text : kTextFields) valueNames.insert(text.option);
@@ -134,7 +134,7 @@ int RunEdit(const Arguments& args) {
     FileWorkspace work;
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
     if (const auto thresholds = options.Value("--thresholds")) {
-        if (!ApplyThresholdOption("edit", *thresholds, *set)) return kExitUsage;
+        if (!ApplyThresholdOption("edit", *thresholds, text.language, *set)) return kExitUsage;
     }
     for (int k = 0; k < set->traceCount; ++k) StoreEdits(*set, k, *edits);
     if (options.Has("--analyse")) {
@@ -142,7 +142,7 @@ int RunEdit(const Arguments& args) {
         for (int k = 0; k < set->traceCount; ++k) {
             SelectSlot(*set, k);
             if (RunAnalysis(*set, *analyse).LaunchReceiveFailed()) {
-                if (const auto message = SelectText(texts::kLaunchReceiveFailed)) std::cerr << *message << '\n';
+                if (const auto message = SelectText(texts::kLaunchReceiveFailed, text.language)) std::cerr << *message << '\n';
             }
         }
     }

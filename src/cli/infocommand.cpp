@@ -78,14 +78,14 @@ bool WriteSamples(const TraceSet& set, const std::string& path) {
 
 }  // namespace
 
-int RunInfo(const Arguments& args) {
+int RunInfo(const Arguments& args, const TextSettings& text) {
     const ParsedOptions options = ParseOptions(args, {"--json"}, {"--samples"});
     if (!options.ok) return UsageError("info", options.error);
     if (options.positional.size() != 1) return UsageError("info", "expects one trace file");
     auto set = std::make_unique<TraceSet>();
-    FileWorkspace work;
+    FileWorkspace work(text);
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
-    CurrentSpacing(*set);
+    StoreCurrentSpacing(*set);
     if (options.Has("--json")) {
         std::cout << TraceSetToJson(*set).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else {

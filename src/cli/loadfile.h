@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "files/fileflow.h"
 #include "model/traceset.h"
@@ -15,5 +16,8 @@ bool LoadForCommand(const std::string& path, TraceSet& set, FileWorkspace& work)
 
 // Saves the set as the save command does and prints the files written; returns the exit code.
 int SaveForCommand(const TraceSet& set, const std::string& path, CSorFileRW& image);
+
+// Prints the messages of a failed load and its facts to stderr.
+void PrintLoadFailure(const std::vector<std::string>& messages, const std::string& detail);
 
 }  // namespace lumetra::cli

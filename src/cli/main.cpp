@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     using namespace lumetra::cli;
     const Arguments all(argv + 1, argv + argc);
-    const lumetra::RunSettingsResult settings = lumetra::ApplyRunSettings(all);
+    // The text settings of the run, handed to the command as a value.
+    const lumetra::RunSettingsResult settings = lumetra::ParseRunSettings(all);
     if (!settings.ok) {
         std::cerr << "lumetra-cli: " << settings.error << '\n';
         return kExitUsage;
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
             PrintCommandHelp(command, std::cout);
             return kExitOk;
         }
-        return command.run(rest);
+        return command.run(rest, settings.text);
     }
     std::cerr << "lumetra-cli: unknown command \"" << name << "\" (see --help)\n";
     return kExitUsage;

@@ -1,7 +1,7 @@
 // lumetra-cli render FILE -o OUT.png [--size WxH] [--analyse] [--zoom N] [--marker-a S] [--marker-b S]:
-// loads a trace group as the open command does, optionally analyses the current trace as the
-// "Analyse" command does, sets the trace view as the main window would for a client area of W x H
-// and writes the plot as a PNG. Runs on Qt's offscreen platform: no display needed.
+// drives the main window's session for a client area of W x H: opens the trace group, optionally
+// analyses the current trace, places the markers and magnifies as requested, and writes the plot
+// as a PNG. Runs on Qt's offscreen platform: no display needed.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -11,10 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/analysisdriver.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
-#include "text/analysistexts.h"
+#include "session/session.h"
 #include "view/paintview.h"
 
 namespace lumetra::cli {
@@ -22,10 +21,9 @@ namespace lumetra::cli {
 namespace {
 
 constexpr std::string_view kName = "render";
-// The plot is drawn only in a client area wider than 899 and taller than 499 pixels, and holds
-// curves up to 3,000 columns and rows.
-constexpr int kMinClientWidth = 900, kMinClientHeight = 500;
-constexpr int kMaxClientWidth = 3000 + 414, kMaxClientHeight = 3000 + 341;
+// Client areas in which the plot is drawn with curves.
+constexpr int kMinClientWidth = kMinPlotClientWidth, kMinClientHeight = kMinPlotClientHeight;
+constexpr int kMaxClientWidth = kMaxCurveClientWidth, kMaxClientHeight = kMaxCurveClientHeight;
 constexpr int kMaxZoomSteps = 20;
 
 std::optional<int> ParseNumber(std::string_view text, int low, int high) {
@@ -96,54 +94,45 @@ void Report(std::string_view message) {
     if (!message.empty()) std::cerr << "lumetra-cli " << kName << ": " << message << '\n';
 }
 
-// The view after a load, as the main window sets it: full view, markers on the first and the last
-// event (or where they were), event marks shown when there are events. Then the requested markers
-// (the other one following where the order needs it) and magnification steps on marker A.
-TraceView ViewFor(TraceSet& set, const RenderRequest& request, bool& eventMarks) {
-    TraceView view;
-    view.FitView(set, request.clientWidth, request.clientHeight);
-    view.FullView(set);
-    const TraceRecord& trace = set.Current();
-    const int count = std::min<int>(trace.eventCount, kEventsPerTrace);
-    if (count > 0)
-        view.PlaceMarkersAt(set, trace.events[0].sampleIndex, count > 1 ? trace.events[count - 1].sampleIndex : -1);
-    eventMarks = count > 0;
+void ReportAll(const SessionOutcome& outcome) {
+    for (const std::string& message : outcome.messages) Report(message);
+}
 
+// The requested markers on the session's trace, the one not given following the given one where
+// the order needs it (as a dragged marker drags the other); then the magnification steps.
+void ApplyViewRequest(Session& session, const RenderRequest& request) {
     if (request.markerA || request.markerB) {
-        int a = request.markerA.value_or(set.markerA);
-        int b = request.markerB.value_or(set.markerB);
+        int a = request.markerA.value_or(session.Traces().markerA);
+        int b = request.markerB.value_or(session.Traces().markerB);
         if (b < a) {
-            // The marker not given follows the given one, as a dragged marker drags the other.
             if (request.markerA)
                 b = a;
             else
                 a = b;
         }
-        set.markerA = static_cast<uint16_t>(a);
-        set.markerB = static_cast<uint16_t>(b);
-        view.FullView(set);
+        ReportAll(session.SetMarkers(a, b));
     }
-    for (int i = 0; i < request.zoomSteps; ++i) Report(view.MagnifyHorizontal(set).message);
-    return view;
+    for (int i = 0; i < request.zoomSteps; ++i) ReportAll(session.MagnifyHorizontal());
 }
 
 }  // namespace
 
-int RunRender(const Arguments& args) {
+int RunRender(const Arguments& args, const TextSettings& text) {
     RenderRequest request;
     if (const std::string error = ParseRequest(args, request); !error.empty()) return UsageError(kName, error);
 
-    auto set = std::make_unique<TraceSet>();
-    set->markerA = 1600;  // where the main window puts them at start-up
-    set->markerB = 6400;
-    FileWorkspace work;
-    if (!LoadForCommand(request.input, *set, work)) return kExitFileError;
-    if (request.analyse) {
-        const auto analyse = std::make_unique<CAnalyse>();
-        if (RunAnalysis(*set, *analyse).LaunchReceiveFailed()) Report(TextOrEmpty(texts::kLaunchReceiveFailed));
+    // The main window's session: the view fitted to the client area, then the file opened (whole
+    // trace, markers on the stored events), analysed and viewed as requested.
+    Session session(text);
+    session.FitView(request.clientWidth, request.clientHeight);
+    const SessionOutcome loaded = session.Load(request.input);
+    if (!loaded.tracesReplaced) {
+        PrintLoadFailure(loaded.messages, loaded.detail);
+        return kExitFileError;
     }
-    bool eventMarks = false;
-    const TraceView view = ViewFor(*set, request, eventMarks);
+    if (request.analyse) ReportAll(session.Analyse());
+    ApplyViewRequest(session, request);
+    const ViewFrame frame = ComputeViewFrame(session);
 
     // Qt's offscreen platform, chosen before the application object exists.
     static int qtArgc = 1;
@@ -153,13 +142,12 @@ int RunRender(const Arguments& args) {
     const std::unique_ptr<QGuiApplication> application =
         QGuiApplication::instance() ? nullptr : std::make_unique<QGuiApplication>(qtArgc, qtArgv);
 
-    QImage image(view.Width1(), view.Height1(), QImage::Format_RGB32);
-    auto pixelColumns = std::make_unique<PixelColumns>();
-    AbResult result;
+    QImage image(frame.view.Width1(), frame.view.Height1(), QImage::Format_RGB32);
     {
         QPainter painter(&image);
-        Report(PaintView(painter, *set, view, eventMarks, *pixelColumns, result));
+        PaintView(painter, frame);
     }
+    Report(frame.message);
     if (!image.save(QString::fromStdString(request.output), "PNG")) {
         std::cerr << "lumetra-cli " << kName << ": cannot write " << request.output << '\n';
         return kExitFileError;

@@ -112,9 +112,9 @@ CFileInformation EntryOf(const std::string& path) {
 }
 
 // The printing of each file, into sink. False when a file could not be read (its notice page is printed).
-bool PrintFiles(const ReportOptions& options, PageSink& sink, std::string& failure) {
+bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink& sink, std::string& failure) {
     PrintJob job;
-    const UiLanguage language = CurrentLanguage();
+    const UiLanguage language = text.language;
     bool allRead = true;
     auto printJob = [&](PrintRequest& request) {
         const PrintJobResult result = RunPrintJob(sink, job, request, language);
@@ -148,7 +148,7 @@ bool PrintFiles(const ReportOptions& options, PageSink& sink, std::string& failu
 
     auto set = std::make_unique<TraceSet>();
     const auto analyse = std::make_unique<CAnalyse>();
-    FileWorkspace work;
+    FileWorkspace work(text);
     for (const std::string& input : options.inputs) {
         if (!LoadForCommand(input, *set, work)) {
             allRead = false;
@@ -156,7 +156,7 @@ bool PrintFiles(const ReportOptions& options, PageSink& sink, std::string& failu
             continue;
         }
         if (RunAnalysis(*set, *analyse).LaunchReceiveFailed())
-            std::cerr << "lumetra-cli " << kName << ": " << TextOrEmpty(texts::kLaunchReceiveFailed) << '\n';
+            std::cerr << "lumetra-cli " << kName << ": " << TextOrEmpty(texts::kLaunchReceiveFailed, language) << '\n';
         // The markers as the window places them after an analysis: on the first and the last event.
         TraceView view;
         view.FitView(*set, 940, 650);
@@ -181,7 +181,7 @@ bool PrintFiles(const ReportOptions& options, PageSink& sink, std::string& failu
 
 }  // namespace
 
-int RunReport(const Arguments& args) {
+int RunReport(const Arguments& args, const TextSettings& text) {
     ReportOptions options;
     if (const std::string error = ParseReportOptions(args, options); !error.empty()) return UsageError(kName, error);
 
@@ -191,7 +191,7 @@ int RunReport(const Arguments& args) {
     if (!QGuiApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QGuiApplication> application =
         QGuiApplication::instance() ? nullptr : std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-    InstallFontSubstitutions(CurrentLanguage());
+    InstallFontSubstitutions(text.language);
 
     bool allRead = true;
     std::string failure;
@@ -204,7 +204,7 @@ int RunReport(const Arguments& args) {
         pdf.setCreator(QStringLiteral("Lumetra"));
         PagedDeviceSink device(pdf, [&pdf](const QString& name) { pdf.setTitle(name); });
         SharedDocumentSink document(device);
-        allRead = PrintFiles(options, document, failure);
+        allRead = PrintFiles(options, text, document, failure);
         if (!document.Finish() && failure.empty()) failure = "cannot write " + options.output;
     }
     if (failure.empty() && !options.pngFolder.empty()) {
@@ -219,7 +219,7 @@ int RunReport(const Arguments& args) {
         });
         SharedDocumentSink document(images);
         std::string pngFailure;
-        PrintFiles(options, document, pngFailure);
+        PrintFiles(options, text, document, pngFailure);
         if (!pngFailure.empty()) failure = "cannot write the pages into " + options.pngFolder;
     }
     if (!failure.empty()) {

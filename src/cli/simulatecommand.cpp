@@ -53,7 +53,7 @@ int ListScenarios() {
 
 }  // namespace
 
-int RunSimulate(const Arguments& args) {
+int RunSimulate(const Arguments& args, const TextSettings& text) {
     const ParsedOptions options = ParseOptions(args, {"--list", "--device"}, {"--scenario", "--out", "--seed"});
     if (!options.ok) return UsageError("simulate", options.error);
     if (!options.positional.empty()) return UsageError("simulate", "unexpected argument " + options.positional[0]);
@@ -70,7 +70,7 @@ int RunSimulate(const Arguments& args) {
         return kExitFileError;
     }
     uint32_t seed = scenario.seed;
-    if (const auto text = options.Value("--seed"); text && !ParseSeed(*text, seed)) {
+    if (const auto seedText = options.Value("--seed"); seedText && !ParseSeed(*seedText, seed)) {
         return UsageError("simulate", "--seed must be a whole number from 0 to 4294967295");
     }
 
@@ -83,10 +83,10 @@ int RunSimulate(const Arguments& args) {
     const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
     auto set = std::make_unique<TraceSet>();
     sim::FillTraceSet(scenario, trace, *set);
-    auto image = std::make_unique<CSorFileRW>();
+    auto image = std::make_unique<CSorFileRW>(text);
     const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();
     const SaveResult saved = SaveTraceSet(*set, sorPath, *image);
-    if (saved.code != kSaveOk) {
+    if (!saved.Saved()) {
         for (const std::string& message : saved.messages) std::cerr << message << '\n';
         std::cerr << "lumetra-cli: " << saved.detail << '\n';
         return kExitFileError;

@@ -8,7 +8,7 @@
 
 namespace lumetra::cli {
 
-bool ApplyThresholdOption(std::string_view command, const std::string& list, TraceSet& set) {
+bool ApplyThresholdOption(std::string_view command, const std::string& list, UiLanguage language, TraceSet& set) {
     const std::optional<ThresholdFields> fields = SplitThresholdList(list);
     if (!fields) {
         UsageError(command, "--thresholds wants LOSS,RETURN,END in dB, e.g. 0.1,40,10");
@@ -16,7 +16,7 @@ bool ApplyThresholdOption(std::string_view command, const std::string& list, Tra
     }
     const ThresholdCheck check = CheckThresholds(*fields);
     if (!check.accepted) {
-        if (const auto message = SelectText(*check.refusal)) std::cerr << *message << '\n';
+        if (const auto message = SelectText(*check.refusal, language)) std::cerr << *message << '\n';
         return false;
     }
     set.thresholds = check.values;

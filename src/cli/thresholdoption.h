@@ -5,11 +5,12 @@
 #include <string>
 
 #include "model/traceset.h"
+#include "text/language.h"
 
 namespace lumetra::cli {
 
 // Stores the thresholds into the set; false (having printed the dialog's message, or what is
 // wrong with the list) when they are refused.
-bool ApplyThresholdOption(std::string_view command, const std::string& list, TraceSet& set);
+bool ApplyThresholdOption(std::string_view command, const std::string& list, UiLanguage language, TraceSet& set);
 
 }  // namespace lumetra::cli

@@ -6,15 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "text/textsettings.h"
+
 namespace lumetra {
 
-// A zero-terminated text as the file stores it: converted to the file code page, cut at the
+// A zero-terminated text as the file stores it: converted to the settings' code page, cut at the
 // longest length a reader keeps and at any zero byte. Without the terminator.
-std::string EncodeZeroTerminated(std::string_view utf8);
+std::string EncodeZeroTerminated(std::string_view utf8, const TextSettings& text);
 
 class ByteWriter {
 public:
-    explicit ByteWriter(std::vector<uint8_t>& out) : out_(out) {}
+    // Texts are written in the code page of text.
+    ByteWriter(std::vector<uint8_t>& out, const TextSettings& text) : out_(out), text_(text) {}
 
     void WriteU8(uint8_t value) { out_.push_back(value); }
     void WriteU16le(uint16_t value) {
@@ -37,7 +40,7 @@ public:
         WriteBytes(bytes.data(), bytes.size());
         WriteU8(0);
     }
-    void WriteZeroTerminated(std::string_view utf8) { WriteName(EncodeZeroTerminated(utf8)); }
+    void WriteZeroTerminated(std::string_view utf8) { WriteName(EncodeZeroTerminated(utf8, text_)); }
     // Exactly width bytes: the converted text cut to the width or filled with zero bytes.
     void WriteFixed(std::string_view utf8, size_t width);
 
@@ -45,6 +48,7 @@ public:
 
 private:
     std::vector<uint8_t>& out_;
+    const TextSettings& text_;
 };
 
 }  // namespace lumetra

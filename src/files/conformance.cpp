@@ -189,13 +189,13 @@ void CheckTexts(const CSorFileRW& image, Checker& check) {
                                                                 {&s.other, "other"}};
     for (const auto& [text, name] : texts) {
         if (text->find(kReplacementUtf8) != std::string::npos) {
-            check.Warn(std::string("the ") + name + " is not valid text in the code page " + CurrentCodePage());
+            check.Warn(std::string("the ") + name + " is not valid text in the code page " + image.Text().CodePage());
         }
     }
 }
 
 void CheckSor(std::span<const uint8_t> bytes, CSorFileRW& image, Checker& check) {
-    const bool read = image.ReadBytes(bytes) == 0;
+    const bool read = image.ReadBytes(bytes) == SorStatus::kOk;
     if (!read) check.Fail(image.LastError().Describe());
     if (image.LastError().block == "Map") return;  // no map: nothing more to say
     CheckBlocks(bytes, image, check);

@@ -37,6 +37,7 @@ struct ConformanceReport {
 
 // Everything one checking thread reuses between files.
 struct ConformanceWorkspace {
+    explicit ConformanceWorkspace(TextSettings text) : image(std::move(text)) {}
     CSorFileRW image;
     std::vector<uint8_t> bytes;
     std::unique_ptr<TraceSet> legacy = std::make_unique<TraceSet>();

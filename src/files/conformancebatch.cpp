@@ -46,13 +46,12 @@ std::vector<std::string> CollectTraceFiles(const std::vector<std::string>& paths
     return files;
 }
 
-std::vector<ConformanceReport> CheckTraceFiles(const std::vector<std::string>& files, int jobs) {
+std::vector<ConformanceReport> CheckTraceFiles(const std::vector<std::string>& files, int jobs,
+                                               const TextSettings& text) {
     std::vector<ConformanceReport> reports(files.size());
-    // The code page is settled before the threads decode texts with it.
-    SetCodePage(CurrentCodePage());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        ConformanceWorkspace workspace;
+        ConformanceWorkspace workspace(text);
         for (size_t i = next++; i < files.size(); i = next++) reports[i] = CheckTraceFile(files[i], workspace);
     };
     const size_t threads =

@@ -14,6 +14,7 @@ namespace lumetra {
 std::vector<std::string> CollectTraceFiles(const std::vector<std::string>& paths);
 
 // Checks every file with jobs threads (at least one); the reports are in the order of files.
-std::vector<ConformanceReport> CheckTraceFiles(const std::vector<std::string>& files, int jobs);
+std::vector<ConformanceReport> CheckTraceFiles(const std::vector<std::string>& files, int jobs,
+                                               const TextSettings& text);
 
 }  // namespace lumetra

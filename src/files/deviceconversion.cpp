@@ -21,7 +21,7 @@ DeviceResult ConvertDeviceFile(const std::string& path, DeviceWorkspace& work,
         return converted;
     }
     const std::string output = DeviceOutputPath(path);
-    if (work.image.Write(output) != 0) return DeviceResult::Failure("cannot write " + output);
+    if (work.image.Write(output) != SorStatus::kOk) return DeviceResult::Failure("cannot write " + output);
     return {};
 }
 

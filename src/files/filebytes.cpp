@@ -10,6 +10,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "files/filenames.h"
+
 namespace lumetra {
 
 namespace {
@@ -46,12 +48,6 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 FileReadStatus ReadFileInto(const std::string& path, std::vector<uint8_t>& buffer, size_t maxBytes) {
@@ -75,7 +71,8 @@ FileReadStatus ReadFileInto(const std::string& path, std::vector<uint8_t>& buffe
 }
 
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
-    std::string temporary = FolderOf(path) + "/.lumetra-XXXXXX";
+    const std::string folder = FolderOf(path);
+    std::string temporary = (folder.empty() ? std::string(".") : folder) + "/.lumetra-XXXXXX";
     Descriptor file(::mkstemp(temporary.data()));
     if (file.Get() < 0) return false;
     // mkstemp creates the file readable by its owner only; give it the usual permissions.

@@ -1,6 +1,7 @@
 #include "files/fileflow.h"
 
 #include "files/filebytes.h"
+#include "files/filenames.h"
 #include "files/legacyfile.h"
 #include "files/sorfillimage.h"
 #include "files/sorslot.h"
@@ -14,46 +15,29 @@ namespace lumetra {
 
 namespace {
 
-void AddMessage(std::vector<std::string>& messages, const TriText& text) {
-    if (const auto selected = SelectText(text)) messages.emplace_back(*selected);
+void AddMessage(std::vector<std::string>& messages, const TriText& text, UiLanguage language) {
+    if (const auto selected = SelectText(text, language)) messages.emplace_back(*selected);
 }
 
-LoadResult Failure(LoadStatus status, const TriText* reason, std::string detail) {
+LoadResult Failure(LoadStatus status, const TriText* reason, std::string detail, UiLanguage language) {
     LoadResult result;
     result.status = status;
-    if (reason) AddMessage(result.messages, *reason);
-    AddMessage(result.messages, texts::kLoadFailed);
+    if (reason) AddMessage(result.messages, *reason, language);
+    AddMessage(result.messages, texts::kLoadFailed, language);
     result.detail = std::move(detail);
     return result;
 }
 
-bool HasTraceExtension(const std::string& path) {
-    if (path.size() < 3) return false;
-    const std::string_view last(path.data() + path.size() - 3, 3);
-    return last == "sor" || last == "SOR" || last == "Sor";
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void RecordFile(TraceRecord& slot, const std::string& path, const std::string& folder) {
-    slot.fileName = NameOf(path);
+    slot.fileName = FileNameOf(path);
     slot.folder = folder;
     slot.fileTimeText = FileTimeText(path);
 }
 
 // A file of the group could not be read: a cut-short file says which block it lost.
-LoadResult ReadFailure(const std::string& path, const ReadError& error) {
-    LoadResult result = Failure(LoadStatus::kLoadFailed, nullptr, path + ": " + error.Describe());
-    if (const auto format = SelectText(texts::kTruncatedFile); format && error.truncated) {
+LoadResult ReadFailure(const std::string& path, const ReadError& error, UiLanguage language) {
+    LoadResult result = Failure(LoadStatus::kLoadFailed, nullptr, path + ": " + error.Describe(), language);
+    if (const auto format = SelectText(texts::kTruncatedFile, language); format && error.truncated) {
         const std::string text(*format);
         result.messages.insert(result.messages.begin(),
                                FormatText(text.c_str(), error.block.c_str(), error.offset, error.fileSize));
@@ -64,13 +48,15 @@ LoadResult ReadFailure(const std::string& path, const ReadError& error) {
 LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::string& folder, FileWorkspace& work) {
     const std::vector<std::string> group = FindWavelengthGroup(path, work.image);
     if (group.empty()) {
-        if (!work.image.LastError().block.empty()) return ReadFailure(path, work.image.LastError());
-        return Failure(LoadStatus::kLoadFailed, nullptr, path + ": no pulse width in FxdParams");
+        if (!work.image.LastError().block.empty()) return ReadFailure(path, work.image.LastError(), work.Text().language);
+        return Failure(LoadStatus::kLoadFailed, nullptr, path + ": no pulse width in FxdParams", work.Text().language);
     }
     const int count = static_cast<int>(group.size());
     // Slot 0's file is read last, so the image holds it for the group steps.
     for (int k = count - 1; k >= 0; --k) {
-        if (work.image.Read(group[k]) != 0) return ReadFailure(group[k], work.image.LastError());
+        if (work.image.Read(group[k]) != SorStatus::kOk) {
+            return ReadFailure(group[k], work.image.LastError(), work.Text().language);
+        }
         LoadImageIntoSlot(work.image, staging, k);
     }
     ApplyGroupSteps(work.image, staging, count);
@@ -79,14 +65,15 @@ LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::s
 }
 
 LoadResult LoadLegacy(TraceSet& staging, const std::string& path, const std::string& folder,
-                      const std::vector<uint8_t>& bytes) {
-    switch (LoadLegacyContainer(bytes, staging)) {
+                      const FileWorkspace& work) {
+    const UiLanguage language = work.Text().language;
+    switch (LoadLegacyContainer(work.bytes, staging)) {
     case LegacyStatus::kTooShort:
         return Failure(LoadStatus::kUnsupportedFile, &texts::kUnsupportedFile,
-                       path + ": not an SR-4731 file, and too short for a legacy container");
+                       path + ": not an SR-4731 file, and too short for a legacy container", language);
     case LegacyStatus::kInvalidFormat:
         return Failure(LoadStatus::kInvalidFormat, &texts::kInvalidFormat,
-                       path + ": legacy container with an invalid format stamp or trace count");
+                       path + ": legacy container with an invalid format stamp or trace count", language);
     case LegacyStatus::kOk:
         break;
     }
@@ -97,11 +84,12 @@ LoadResult LoadLegacy(TraceSet& staging, const std::string& path, const std::str
 }  // namespace
 
 LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work) {
-    if (!HasTraceExtension(path)) {
-        return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file");
+    const UiLanguage language = work.Text().language;
+    if (!IsOpenedTraceFileName(path)) {
+        return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file", language);
     }
     if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) {
-        return Failure(LoadStatus::kOpenFailed, &texts::kOpenFailed, path + ": cannot be opened");
+        return Failure(LoadStatus::kOpenFailed, &texts::kOpenFailed, path + ": cannot be opened", language);
     }
     // The new set is built on a copy and replaces the caller's only when every file loaded.
     TraceSet& staging = *work.staging;
@@ -110,9 +98,7 @@ LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::stri
         slot.eventCount = 0;
         slot.events.fill(EventRecord{});
     }
-    const TraceFileKind kind = DetectTraceFileKind(work.bytes);
-    const bool sor = kind == TraceFileKind::kSorIssue2 || kind == TraceFileKind::kSorIssue1;
-    LoadResult result = sor ? LoadSorGroup(staging, path, folder, work) : LoadLegacy(staging, path, folder, work.bytes);
+    LoadResult result = IsSorTraceFile(work.bytes) ? LoadSorGroup(staging, path, folder, work) : LoadLegacy(staging, path, folder, work);
     if (result.Replaced()) set = std::move(staging);
     return result;
 }
@@ -136,23 +122,25 @@ std::vector<std::string> SavePathsFor(const TraceSet& set, const std::string& pa
 
 SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW& image) {
     SaveResult result;
-    auto fail = [&](int code, std::string detail) {
-        result.code = code;
-        AddMessage(result.messages, code == kSaveNoData ? texts::kSaveNoData : texts::kSaveFailed);
+    auto fail = [&](SaveStatus status, std::string detail) {
+        result.status = status;
+        AddMessage(result.messages, status == SaveStatus::kNoData ? texts::kSaveNoData : texts::kSaveFailed,
+                   image.Text().language);
         result.detail = std::move(detail);
         return result;
     };
     // Every 50th sample of the first 15,000: a mean level below 0.05 dB is no trace at all.
     int64_t sum = 0;
     for (int i = 0; i < 15000; i += 50) sum += set.slots[0].samples[i];
-    if (sum / 300 < 50) return fail(kSaveNoData, "the first trace holds no data");
+    if (sum / 300 < 50) return fail(SaveStatus::kNoData, "the first trace holds no data");
 
     const std::vector<std::string> paths = SavePathsFor(set, path);
-    if (paths.empty()) return fail(kSaveBadTraceCount, "the set holds " + std::to_string(set.traceCount) + " traces");
+    if (paths.empty())
+        return fail(SaveStatus::kBadTraceCount, "the set holds " + std::to_string(set.traceCount) + " traces");
     const int64_t stamp = set.Current().acquiredAt;
     for (int k = 0; k < static_cast<int>(paths.size()); ++k) {
-        if (WriteSlot(image, set, k, stamp, paths[k]) != 0)
-            return fail(kSaveWriteFailed, paths[k] + ": cannot be written");
+        if (WriteSlot(image, set, k, stamp, paths[k]) != SorStatus::kOk)
+            return fail(SaveStatus::kWriteFailed, paths[k] + ": cannot be written");
         result.paths.push_back(paths[k]);
     }
     return result;

@@ -1,6 +1,6 @@
 // Opening and saving trace files: the wavelength group of an opened file is loaded into the trace
-// set, and the set is saved as one SR-4731 file per trace. Both report a result code and the
-// messages of the current language; the caller shows them.
+// set, and the set is saved as one SR-4731 file per trace. Both report a status and the messages
+// in the language of the image's text settings; the caller shows them.
 #pragma once
 
 #include <memory>
@@ -12,9 +12,12 @@
 
 namespace lumetra {
 
-// Working storage reused by every load and save: the SR-4731 image and the staging set a load
-// fills before it replaces the caller's set.
+// Working storage reused by every load and save: the SR-4731 image (with the text settings of
+// the files and messages) and the staging set a load fills before it replaces the caller's set.
 struct FileWorkspace {
+    explicit FileWorkspace(TextSettings text = {}) : image(std::move(text)) {}
+    const TextSettings& Text() const { return image.Text(); }
+
     CSorFileRW image;
     std::unique_ptr<TraceSet> staging = std::make_unique<TraceSet>();
     std::vector<uint8_t> bytes;
@@ -44,18 +47,19 @@ struct LoadResult {
 LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work);
 LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work);
 
-enum SaveCode : int {
-    kSaveOk = 0,
-    kSaveNoData = 1,         // slot 0 holds no trace (its level is flat near 0)
-    kSaveBadTraceCount = 4,  // the set holds no trace or more than four
-    kSaveWriteFailed = 5,    // a file could not be written; files of earlier slots stay written
+enum class SaveStatus {
+    kOk = 0,
+    kNoData = 1,         // slot 0 holds no trace (its level is flat near 0)
+    kBadTraceCount = 4,  // the set holds no trace or more than four
+    kWriteFailed = 5,    // a file could not be written; files of earlier slots stay written
 };
 
 struct SaveResult {
-    int code = kSaveOk;
-    std::vector<std::string> messages;  // the message to show for a non-zero code
+    SaveStatus status = SaveStatus::kOk;
+    std::vector<std::string> messages;  // the message to show for a failure
     std::vector<std::string> paths;     // the files written, in slot order
     std::string detail;
+    bool Saved() const { return status == SaveStatus::kOk; }
 };
 
 // Saves the set: one trace to path, two to four traces to path less its last four characters

@@ -144,7 +144,7 @@ LegacyStatus LoadLegacyContainer(std::span<const uint8_t> bytes, TraceSet& set) 
     set.launchFiberKm = 0;
     set.receiveFiberKm = 0;
     condition.wavelengthIndex = static_cast<uint16_t>(set.slots[0].wavelengthIndex);
-    CurrentSpacing(set);
+    StoreCurrentSpacing(set);
     return LegacyStatus::kOk;
 }
 

@@ -19,7 +19,7 @@ std::string_view TrimSupplierName(std::string_view name) {
 
 }  // namespace
 
-CSorFileRW::CSorFileRW() {
+CSorFileRW::CSorFileRW(TextSettings text) : text_(std::move(text)) {
     Clear();
 }
 
@@ -64,10 +64,10 @@ bool CSorFileRW::IsOwnSupplier() const {
     return supParams.present && TrimSupplierName(supParams.supplierName) == "QUARLO";
 }
 
-int CSorFileRW::LoadFile(const std::string& path) {
+SorStatus CSorFileRW::LoadFile(const std::string& path) {
     switch (ReadFileInto(path, fileBytes_, kMaxTraceFileBytes)) {
     case FileReadStatus::kOk:
-        return 0;
+        return SorStatus::kOk;
     case FileReadStatus::kCannotOpen:
         lastError_ = {"file", 0, "a readable file"};
         break;
@@ -75,46 +75,46 @@ int CSorFileRW::LoadFile(const std::string& path) {
         lastError_ = {"file", 0, "a trace file of at most " + std::to_string(kMaxTraceFileBytes) + " bytes"};
         break;
     }
-    return -1;
+    return SorStatus::kFailed;
 }
 
-int CSorFileRW::Read(const std::string& path) {
-    if (LoadFile(path) != 0) return -1;
+SorStatus CSorFileRW::Read(const std::string& path) {
+    if (LoadFile(path) != SorStatus::kOk) return SorStatus::kFailed;
     return ReadImage(fileBytes_, Scope::kAllBlocks);
 }
 
-int CSorFileRW::ReadBytes(std::span<const uint8_t> bytes) {
+SorStatus CSorFileRW::ReadBytes(std::span<const uint8_t> bytes) {
     return ReadImage(bytes, Scope::kAllBlocks);
 }
 
-int CSorFileRW::ReadFixedParams(const std::string& path) {
-    if (LoadFile(path) != 0) return -1;
+SorStatus CSorFileRW::ReadFixedParams(const std::string& path) {
+    if (LoadFile(path) != SorStatus::kOk) return SorStatus::kFailed;
     return ReadImage(fileBytes_, Scope::kFixedParamsOnly);
 }
 
-int CSorFileRW::ReadFixedParamsBytes(std::span<const uint8_t> bytes) {
+SorStatus CSorFileRW::ReadFixedParamsBytes(std::span<const uint8_t> bytes) {
     return ReadImage(bytes, Scope::kFixedParamsOnly);
 }
 
 int CSorFileRW::CountKeyEvents(const std::string& path) {
-    if (Read(path) != 0) return -1;
+    if (Read(path) != SorStatus::kOk) return -1;
     if (!keyEvents.present) return 0;
     const int count = static_cast<int>(keyEvents.events.size());
     return (count > 0 && keyEvents.events[0].propagationTime == 0) ? count - 1 : count;
 }
 
-int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
+SorStatus CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
     Clear();
     ResetPresence();
     lastError_ = {};
     checksumState_ = ChecksumState::kAbsent;
-    if (!ReadSorMap(bytes, map, edition_, lastError_)) return -1;
+    if (!ReadSorMap(bytes, map, edition_, lastError_)) return SorStatus::kFailed;
     map.size = map.mapSize;
     const std::vector<SorBlockPlace> places = PlaceBlocks(map);
     // A block the map lists beyond the end of the file: the file was cut short.
     if (ReadError cut = FindTruncatedBlock(places, bytes.size()); !cut.block.empty()) {
         lastError_ = std::move(cut);
-        return -1;
+        return SorStatus::kFailed;
     }
     const bool issue1 = edition_ == SorEdition::kIssue1;
 
@@ -128,13 +128,14 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
     };
     const Known known[] = {
         {"GenParams", &genParams, true,
-         [](CSorFileRW& f, ByteCursor& c) { ReadGenParams(c, f.edition_, f.genParams); }},
-        {"SupParams", &supParams, true, [](CSorFileRW& f, ByteCursor& c) { ReadSupParams(c, f.supParams); }},
+         [](CSorFileRW& f, ByteCursor& c) { ReadGenParams(c, f.edition_, f.text_, f.genParams); }},
+        {"SupParams", &supParams, true, [](CSorFileRW& f, ByteCursor& c) { ReadSupParams(c, f.text_, f.supParams); }},
         {"FxdParams", &fxdParams, true,
-         [](CSorFileRW& f, ByteCursor& c) { ReadFxdParams(c, f.edition_, f.fxdParams); }},
+         [](CSorFileRW& f, ByteCursor& c) { ReadFxdParams(c, f.edition_, f.text_, f.fxdParams); }},
         {"KeyEvents", &keyEvents, true,
-         [](CSorFileRW& f, ByteCursor& c) { ReadKeyEvents(c, f.edition_, f.keyEvents); }},
-        {"LnkParams", &lnkParams, false, [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.lnkParams); }},
+         [](CSorFileRW& f, ByteCursor& c) { ReadKeyEvents(c, f.edition_, f.text_, f.keyEvents); }},
+        {"LnkParams", &lnkParams, false,
+         [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.text_, f.lnkParams); }},
         {"DataPts", &dataPts, true, [](CSorFileRW& f, ByteCursor& c) { ReadDataPts(c, f.dataPts); }},
         {"SpclProprietary", &spclProprietary, false,
          [](CSorFileRW& f, ByteCursor& c) { ReadSpclProprietary(c, f.IsOwnSupplier(), f.spclProprietary); }},
@@ -160,7 +161,7 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
         if (blockCursor.Failed()) {
             // A block that holds less than its own fields announce: the file is damaged.
             lastError_ = blockCursor.Error();
-            return -1;
+            return SorStatus::kFailed;
         }
     }
     if (scope == Scope::kAllBlocks && cksum.present) {
@@ -169,7 +170,7 @@ int CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
                          : cksum.checksum == 0      ? ChecksumState::kZero
                                                     : ChecksumState::kInvalid;
     }
-    return 0;
+    return SorStatus::kOk;
 }
 
 }  // namespace lumetra

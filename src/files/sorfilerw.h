@@ -11,30 +11,36 @@
 #include "files/sorblocks.h"
 #include "files/sormap.h"
 #include "model/traceset.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
 // Files above this size are refused unread: no real trace file comes near it.
 inline constexpr size_t kMaxTraceFileBytes = 64u << 20;
 
+// The outcome of reading or writing an SR-4731 image; LastError() holds the facts of a failure.
+enum class SorStatus { kOk, kFailed };
+
 class CSorFileRW {
 public:
-    CSorFileRW();
+    // text: the code page its texts are read and written in, and the language whose code a
+    // filled image records.
+    explicit CSorFileRW(TextSettings text = {});
     virtual ~CSorFileRW() = default;
     CSorFileRW(const CSorFileRW&) = delete;
     CSorFileRW& operator=(const CSorFileRW&) = delete;
 
     // Reads the map and every known block present, in either edition, and checks the checksum.
-    // 0 on success; -1 when the file cannot be opened, is not an SR-4731 file, is cut short (a
-    // block the map lists starts or ends beyond its end) or holds a block shorter than its own
-    // fields (LastError() says where and why). A known block the map does not list, or that does
-    // not begin with its own name in an issue-2 file, is absent.
-    int Read(const std::string& path);
-    int ReadBytes(std::span<const uint8_t> bytes);
+    // kFailed when the file cannot be opened, is not an SR-4731 file, is cut short (a block the map
+    // lists starts or ends beyond its end) or holds a block shorter than its own fields (LastError()
+    // says where and why). A known block the map does not list, or that does not begin with its own
+    // name in an issue-2 file, is absent.
+    SorStatus Read(const std::string& path);
+    SorStatus ReadBytes(std::span<const uint8_t> bytes);
 
-    // Reads the map and FxdParams only. 0 / -1 like Read.
-    int ReadFixedParams(const std::string& path);
-    int ReadFixedParamsBytes(std::span<const uint8_t> bytes);
+    // Reads the map and FxdParams only, like Read.
+    SorStatus ReadFixedParams(const std::string& path);
+    SorStatus ReadFixedParamsBytes(std::span<const uint8_t> bytes);
 
     // -1 when the file cannot be read, 0 without KeyEvents, else the event count less one when the
     // first event lies at propagation time 0.
@@ -53,11 +59,12 @@ public:
     SorEdition Edition() const { return edition_; }
     // The stored checksum against the CRC-16 of every byte before it, after a full Read.
     ChecksumState Checksum() const { return checksumState_; }
+    const TextSettings& Text() const { return text_; }
 
     // Writes the Map and every present block (sizes from ComputeSizes) to a temporary file beside
     // path and renames it over path, so a failed write leaves an existing file as it was.
-    // 0 on success, -1 when the file cannot be written.
-    int Write(const std::string& path);
+    // kFailed when the file cannot be written.
+    SorStatus Write(const std::string& path);
     // The bytes Write would store: an issue-2 file whose Cksum carries the CRC-16 of the bytes
     // before it.
     void Serialize(std::vector<uint8_t>& out) const;
@@ -83,10 +90,11 @@ public:
 
 private:
     enum class Scope { kAllBlocks, kFixedParamsOnly };
-    int ReadImage(std::span<const uint8_t> bytes, Scope scope);
-    int LoadFile(const std::string& path);
+    SorStatus ReadImage(std::span<const uint8_t> bytes, Scope scope);
+    SorStatus LoadFile(const std::string& path);
     void ResetPresence();
 
+    TextSettings text_;
     std::vector<uint8_t> fileBytes_;   // reused between reads
     std::vector<uint8_t> writeBytes_;  // reused between writes
     ReadError lastError_;

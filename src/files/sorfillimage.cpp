@@ -146,9 +146,7 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
         values.reservedWord2 = first.reservedWord2;
     }
 
-    const UiLanguage language = CurrentLanguage();
-    gen.languageCode =
-        (language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese) ? "CH" : "EN";
+    gen.languageCode = image.Text().Chinese() ? "CH" : "EN";
     const FiberInformation& fiber = slot.fiber;
     gen.cableId = fiber.cableId;
     gen.fiberId = fiber.fiberId;
@@ -166,7 +164,7 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
     image.ComputeSizes();
 }
 
-int WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path) {
+SorStatus WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path) {
     image.Clear();
     image.SetSamples(set.slots[slot].samples.data(), kSamplesPerTrace);
     FillImageFromSlot(image, set, slot, set.slots[slot].wavelengthIndex, timeStamp);

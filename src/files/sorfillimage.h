@@ -17,10 +17,11 @@ void FillSupplierBlock(SorSupParams& sup, const SupplierInfo& supplier);
 void FillStartEvent(SorEvent& start, double spacingM, double n);
 
 // Fills the image from slot `slot` (already cleared, samples set) for the given wavelength index and
-// date/time stamp, then prepares the blocks and computes their sizes.
+// date/time stamp, then prepares the blocks and computes their sizes. Texts are written in the
+// image's code page; GenParams records "CH" for the Chinese languages of its settings, else "EN".
 void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slot, int wavelengthIndex, int64_t timeStamp);
 
-// Clears the image, sets the slot's samples, fills it and writes it to path. 0 or -1 like Write.
-int WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path);
+// Clears the image, sets the slot's samples, fills it and writes it to path, like Write.
+SorStatus WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path);
 
 }  // namespace lumetra

@@ -10,23 +10,24 @@
 #include "files/bytecursor.h"
 #include "files/sorblocks.h"
 #include "files/sormap.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
-// Texts of the file: a zero-terminated or fixed-width field converted from the file code page.
+// Texts of the file: a zero-terminated or fixed-width field converted from the settings' code page.
 // A fixed-width field ends at its first zero byte.
-void ReadZeroTerminatedText(ByteCursor& cursor, std::string& out);
-void ReadFixedText(ByteCursor& cursor, size_t width, std::string& out);
+void ReadZeroTerminatedText(ByteCursor& cursor, const TextSettings& text, std::string& out);
+void ReadFixedText(ByteCursor& cursor, size_t width, const TextSettings& text, std::string& out);
 
 // Issue 1 has no fiber type and no user offset distance.
-void ReadGenParams(ByteCursor& cursor, SorEdition edition, SorGenParams& block);
-void ReadSupParams(ByteCursor& cursor, SorSupParams& block);
+void ReadGenParams(ByteCursor& cursor, SorEdition edition, const TextSettings& text, SorGenParams& block);
+void ReadSupParams(ByteCursor& cursor, const TextSettings& text, SorSupParams& block);
 // Issue 1 has no acquisition offset distance, averaging time, acquisition range distance, trace type
 // or window coordinates.
-void ReadFxdParams(ByteCursor& cursor, SorEdition edition, SorFxdParams& block);
+void ReadFxdParams(ByteCursor& cursor, SorEdition edition, const TextSettings& text, SorFxdParams& block);
 // Issue 1 events carry no marker locations.
-void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block);
-void ReadLnkParams(ByteCursor& cursor, SorLnkParams& block);
+void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, const TextSettings& text, SorKeyEvents& block);
+void ReadLnkParams(ByteCursor& cursor, const TextSettings& text, SorLnkParams& block);
 void ReadDataPts(ByteCursor& cursor, SorDataPts& block);
 // ownLayout: the supplier test of the image; otherwise the contents are kept as opaque bytes.
 void ReadSpclProprietary(ByteCursor& cursor, bool ownLayout, SorSpclProprietary& block);

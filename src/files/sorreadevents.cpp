@@ -14,23 +14,23 @@ constexpr size_t kMinIssue2EventBytes = kMinIssue1EventBytes + 5 * 4;
 // The smallest stored landmark.
 constexpr size_t kMinLandmarkBytes = 2 + 2 + 4 + 2 + 8 + 2 + 4 + 4 + 2 + 2 + 1;
 
-void ReadEvent(ByteCursor& cursor, bool withMarkers, SorEvent& event) {
+void ReadEvent(ByteCursor& cursor, bool withMarkers, const TextSettings& text, SorEvent& event) {
     event.number = cursor.ReadU16le();
     event.propagationTime = cursor.ReadS32le();
     event.attenuation = cursor.ReadS16le();
     event.loss = cursor.ReadS16le();
     event.reflectance = cursor.ReadS32le();
-    ReadFixedText(cursor, 6, event.code);
-    ReadFixedText(cursor, 2, event.technique);
+    ReadFixedText(cursor, 6, text, event.code);
+    ReadFixedText(cursor, 2, text, event.technique);
     if (withMarkers) {
         for (int32_t& marker : event.markers) marker = cursor.ReadS32le();
     }
-    ReadZeroTerminatedText(cursor, event.comment);
+    ReadZeroTerminatedText(cursor, text, event.comment);
 }
 
 }  // namespace
 
-void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block) {
+void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, const TextSettings& text, SorKeyEvents& block) {
     const bool withMarkers = edition == SorEdition::kIssue2;
     const size_t minEventBytes = withMarkers ? kMinIssue2EventBytes : kMinIssue1EventBytes;
     block.count = cursor.ReadS16le();
@@ -40,7 +40,7 @@ void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block) 
     block.events.resize(std::min<size_t>(stored, kEventsPerTrace));
     SorEvent skipped;
     for (size_t i = 0; i < stored && !cursor.Failed(); ++i) {
-        ReadEvent(cursor, withMarkers, i < block.events.size() ? block.events[i] : skipped);
+        ReadEvent(cursor, withMarkers, text, i < block.events.size() ? block.events[i] : skipped);
     }
     block.endToEndLoss = cursor.ReadS32le();
     for (int32_t& marker : block.endToEndMarkers) marker = cursor.ReadS32le();
@@ -48,23 +48,23 @@ void ReadKeyEvents(ByteCursor& cursor, SorEdition edition, SorKeyEvents& block) 
     for (int32_t& marker : block.returnLossMarkers) marker = cursor.ReadS32le();
 }
 
-void ReadLnkParams(ByteCursor& cursor, SorLnkParams& block) {
+void ReadLnkParams(ByteCursor& cursor, const TextSettings& text, SorLnkParams& block) {
     block.count = cursor.ReadS16le();
     const size_t stored = std::max<int16_t>(block.count, 0);
     if (!cursor.Require(stored * kMinLandmarkBytes, "the landmarks it announced")) return;
     block.landmarks.resize(stored);
     for (SorLandmark& landmark : block.landmarks) {
         landmark.number = cursor.ReadU16le();
-        ReadFixedText(cursor, 2, landmark.code);
+        ReadFixedText(cursor, 2, text, landmark.code);
         landmark.location = cursor.ReadS32le();
         landmark.relatedEvent = cursor.ReadU16le();
         for (uint8_t& byte : landmark.gps) byte = cursor.ReadU8();
         landmark.fiberCorrectionFactor = cursor.ReadU16le();
         landmark.sheathMarkEntering = cursor.ReadS32le();
         landmark.sheathMarkLeaving = cursor.ReadS32le();
-        ReadFixedText(cursor, 2, landmark.sheathUnits);
+        ReadFixedText(cursor, 2, text, landmark.sheathUnits);
         landmark.modeFieldDiameter = cursor.ReadU16le();
-        ReadZeroTerminatedText(cursor, landmark.comment);
+        ReadZeroTerminatedText(cursor, text, landmark.comment);
     }
 }
 

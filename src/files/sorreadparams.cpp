@@ -6,44 +6,44 @@
 
 namespace lumetra {
 
-void ReadZeroTerminatedText(ByteCursor& cursor, std::string& out) {
-    out = DecodeFileText(cursor.ReadZeroTerminated(kMaxZeroTerminatedText));
+void ReadZeroTerminatedText(ByteCursor& cursor, const TextSettings& text, std::string& out) {
+    out = DecodeFileText(cursor.ReadZeroTerminated(kMaxZeroTerminatedText), text);
 }
 
-void ReadFixedText(ByteCursor& cursor, size_t width, std::string& out) {
+void ReadFixedText(ByteCursor& cursor, size_t width, const TextSettings& text, std::string& out) {
     std::string_view bytes = cursor.ReadFixed(width, kMaxFixedText);
     bytes = bytes.substr(0, bytes.find('\0'));
-    out = DecodeFileText(bytes);
+    out = DecodeFileText(bytes, text);
 }
 
-void ReadGenParams(ByteCursor& cursor, SorEdition edition, SorGenParams& block) {
+void ReadGenParams(ByteCursor& cursor, SorEdition edition, const TextSettings& text, SorGenParams& block) {
     const bool issue2 = edition == SorEdition::kIssue2;
-    ReadFixedText(cursor, 2, block.languageCode);
-    ReadZeroTerminatedText(cursor, block.cableId);
-    ReadZeroTerminatedText(cursor, block.fiberId);
+    ReadFixedText(cursor, 2, text, block.languageCode);
+    ReadZeroTerminatedText(cursor, text, block.cableId);
+    ReadZeroTerminatedText(cursor, text, block.fiberId);
     if (issue2) block.fiberType = cursor.ReadU16le();
     block.nominalWavelength = cursor.ReadU16le();
-    ReadZeroTerminatedText(cursor, block.originatingLocation);
-    ReadZeroTerminatedText(cursor, block.terminatingLocation);
-    ReadZeroTerminatedText(cursor, block.cableCode);
-    ReadFixedText(cursor, 2, block.dataFlag);
+    ReadZeroTerminatedText(cursor, text, block.originatingLocation);
+    ReadZeroTerminatedText(cursor, text, block.terminatingLocation);
+    ReadZeroTerminatedText(cursor, text, block.cableCode);
+    ReadFixedText(cursor, 2, text, block.dataFlag);
     block.userOffset = cursor.ReadS32le();
     if (issue2) block.userOffsetDistance = cursor.ReadS32le();
-    ReadZeroTerminatedText(cursor, block.operatorName);
-    ReadZeroTerminatedText(cursor, block.comment);
+    ReadZeroTerminatedText(cursor, text, block.operatorName);
+    ReadZeroTerminatedText(cursor, text, block.comment);
 }
 
-void ReadSupParams(ByteCursor& cursor, SorSupParams& block) {
-    for (std::string* text : {&block.supplierName, &block.mainframeId, &block.mainframeSerial, &block.moduleId,
-                              &block.moduleSerial, &block.softwareRevision, &block.other}) {
-        ReadZeroTerminatedText(cursor, *text);
+void ReadSupParams(ByteCursor& cursor, const TextSettings& text, SorSupParams& block) {
+    for (std::string* field : {&block.supplierName, &block.mainframeId, &block.mainframeSerial, &block.moduleId,
+                               &block.moduleSerial, &block.softwareRevision, &block.other}) {
+        ReadZeroTerminatedText(cursor, text, *field);
     }
 }
 
-void ReadFxdParams(ByteCursor& cursor, SorEdition edition, SorFxdParams& block) {
+void ReadFxdParams(ByteCursor& cursor, SorEdition edition, const TextSettings& text, SorFxdParams& block) {
     const bool issue2 = edition == SorEdition::kIssue2;
     block.dateTimeStamp = cursor.ReadU32le();
-    ReadFixedText(cursor, 2, block.unitsOfDistance);
+    ReadFixedText(cursor, 2, text, block.unitsOfDistance);
     block.actualWavelength = cursor.ReadU16le();
     block.acquisitionOffset = cursor.ReadS32le();
     if (issue2) block.acquisitionOffsetDistance = cursor.ReadS32le();
@@ -71,7 +71,7 @@ void ReadFxdParams(ByteCursor& cursor, SorEdition edition, SorFxdParams& block) 
     block.reflectanceThreshold = cursor.ReadU16le();
     block.endOfFiberThreshold = cursor.ReadU16le();
     if (!issue2) return;
-    ReadFixedText(cursor, 2, block.traceType);
+    ReadFixedText(cursor, 2, text, block.traceType);
     for (int32_t& coordinate : block.windowCoordinates) coordinate = cursor.ReadS32le();
 }
 

@@ -186,7 +186,7 @@ void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count) {
     set.currentSlot = 0;
     set.sorLoaded = true;
     condition.wavelengthIndex = static_cast<uint16_t>(set.slots[0].wavelengthIndex);
-    CurrentSpacing(set);
+    StoreCurrentSpacing(set);
     UpdateFiberLengthsFromSlot0(set);
 
     condition.lengthUnit = LengthUnitOf(fxd.unitsOfDistance);

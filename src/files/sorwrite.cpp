@@ -11,8 +11,8 @@ namespace lumetra {
 
 namespace {
 
-uint32_t TextSize(std::string_view utf8) {
-    return static_cast<uint32_t>(EncodeZeroTerminated(utf8).size() + 1);
+uint32_t TextSize(std::string_view utf8, const TextSettings& text) {
+    return static_cast<uint32_t>(EncodeZeroTerminated(utf8, text).size() + 1);
 }
 
 uint32_t NameSize(std::string_view name) {
@@ -24,15 +24,16 @@ constexpr uint32_t kEventFixedBytes = 42;
 constexpr uint32_t kKeyEventsSummaryBytes = 22;
 constexpr uint32_t kOwnProprietaryValueBytes = 36;
 
-uint32_t GenParamsSize(const SorGenParams& b) {
-    return NameSize("GenParams") + 2 + TextSize(b.cableId) + TextSize(b.fiberId) + 2 + 2 +
-           TextSize(b.originatingLocation) + TextSize(b.terminatingLocation) + TextSize(b.cableCode) + 2 + 4 + 4 +
-           TextSize(b.operatorName) + TextSize(b.comment);
+uint32_t GenParamsSize(const SorGenParams& b, const TextSettings& text) {
+    auto size = [&text](std::string_view utf8) { return TextSize(utf8, text); };
+    return NameSize("GenParams") + 2 + size(b.cableId) + size(b.fiberId) + 2 + 2 + size(b.originatingLocation) +
+           size(b.terminatingLocation) + size(b.cableCode) + 2 + 4 + 4 + size(b.operatorName) + size(b.comment);
 }
 
-uint32_t SupParamsSize(const SorSupParams& b) {
-    return NameSize("SupParams") + TextSize(b.supplierName) + TextSize(b.mainframeId) + TextSize(b.mainframeSerial) +
-           TextSize(b.moduleId) + TextSize(b.moduleSerial) + TextSize(b.softwareRevision) + TextSize(b.other);
+uint32_t SupParamsSize(const SorSupParams& b, const TextSettings& text) {
+    auto size = [&text](std::string_view utf8) { return TextSize(utf8, text); };
+    return NameSize("SupParams") + size(b.supplierName) + size(b.mainframeId) + size(b.mainframeSerial) +
+           size(b.moduleId) + size(b.moduleSerial) + size(b.softwareRevision) + size(b.other);
 }
 
 uint32_t FxdParamsSize(const SorFxdParams& b) {
@@ -40,9 +41,9 @@ uint32_t FxdParamsSize(const SorFxdParams& b) {
            4 + 2 + 4 + 4 + 4 + 2 + 2 + 2 + 2 + 2 + 2 + 2 + 16;
 }
 
-uint32_t KeyEventsSize(const SorKeyEvents& b) {
+uint32_t KeyEventsSize(const SorKeyEvents& b, const TextSettings& text) {
     uint32_t size = NameSize("KeyEvents") + 2 + kKeyEventsSummaryBytes;
-    for (const SorEvent& event : b.events) size += kEventFixedBytes + TextSize(event.comment);
+    for (const SorEvent& event : b.events) size += kEventFixedBytes + TextSize(event.comment, text);
     return size;
 }
 
@@ -168,13 +169,13 @@ void WriteSpclProprietary(ByteWriter& w, const SorSpclProprietary& b, bool own) 
 
 }  // namespace
 
-std::string EncodeZeroTerminated(std::string_view utf8) {
-    std::string bytes = EncodeFileText(utf8.substr(0, utf8.find('\0')), kMaxZeroTerminatedText);
+std::string EncodeZeroTerminated(std::string_view utf8, const TextSettings& text) {
+    std::string bytes = EncodeFileText(utf8.substr(0, utf8.find('\0')), text, kMaxZeroTerminatedText);
     return bytes.substr(0, bytes.find('\0'));
 }
 
 void ByteWriter::WriteFixed(std::string_view utf8, size_t width) {
-    const std::string bytes = EncodeFileText(utf8, width);
+    const std::string bytes = EncodeFileText(utf8, text_, width);
     WriteBytes(bytes.data(), bytes.size());
     WriteZeros(width - bytes.size());
 }
@@ -203,10 +204,10 @@ void CSorFileRW::PrepareBlocks(int eventCount) {
 
 void CSorFileRW::ComputeSizes() {
     const bool own = IsOwnSupplier();
-    genParams.size = genParams.present ? GenParamsSize(genParams) : 0;
-    supParams.size = supParams.present ? SupParamsSize(supParams) : 0;
+    genParams.size = genParams.present ? GenParamsSize(genParams, text_) : 0;
+    supParams.size = supParams.present ? SupParamsSize(supParams, text_) : 0;
     fxdParams.size = fxdParams.present ? FxdParamsSize(fxdParams) : 0;
-    keyEvents.size = keyEvents.present ? KeyEventsSize(keyEvents) : 0;
+    keyEvents.size = keyEvents.present ? KeyEventsSize(keyEvents, text_) : 0;
     lnkParams.size = 0;  // never written
     dataPts.size = dataPts.present ? DataPtsSize(dataPts) : 0;
     spclProprietary.size = spclProprietary.present ? SpclProprietarySize(spclProprietary, own) : 0;
@@ -229,7 +230,7 @@ void CSorFileRW::ComputeSizes() {
 
 void CSorFileRW::Serialize(std::vector<uint8_t>& out) const {
     out.clear();
-    ByteWriter w(out);
+    ByteWriter w(out, text_);
     w.WriteName("Map");
     w.WriteU16le(200);
     w.WriteU32le(map.mapSize);
@@ -253,9 +254,9 @@ void CSorFileRW::Serialize(std::vector<uint8_t>& out) const {
     }
 }
 
-int CSorFileRW::Write(const std::string& path) {
+SorStatus CSorFileRW::Write(const std::string& path) {
     Serialize(writeBytes_);
-    return WriteFileReplacing(path, writeBytes_) ? 0 : -1;
+    return WriteFileReplacing(path, writeBytes_) ? SorStatus::kOk : SorStatus::kFailed;
 }
 
 }  // namespace lumetra

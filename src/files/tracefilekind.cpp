@@ -12,4 +12,9 @@ TraceFileKind DetectTraceFileKind(std::span<const uint8_t> bytes) {
     return TraceFileKind::kUnknown;
 }
 
+bool IsSorTraceFile(std::span<const uint8_t> bytes) {
+    const TraceFileKind kind = DetectTraceFileKind(bytes);
+    return kind == TraceFileKind::kSorIssue2 || kind == TraceFileKind::kSorIssue1;
+}
+
 }  // namespace lumetra

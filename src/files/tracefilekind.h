@@ -16,4 +16,7 @@ enum class TraceFileKind {
 // Tried in the order of the enumeration.
 TraceFileKind DetectTraceFileKind(std::span<const uint8_t> bytes);
 
+// True for an SR-4731 file of either edition, which CSorFileRW reads.
+bool IsSorTraceFile(std::span<const uint8_t> bytes);
+
 }  // namespace lumetra

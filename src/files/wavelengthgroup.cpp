@@ -30,7 +30,7 @@ bool AllDigits(const std::string& text) {
 }  // namespace
 
 std::vector<std::string> FindWavelengthGroup(const std::string& path, CSorFileRW& image) {
-    if (image.ReadFixedParams(path) != 0) return {};
+    if (image.ReadFixedParams(path) != SorStatus::kOk) return {};
     const Acquisition opened = AcquisitionOf(image.fxdParams);
     if (opened.pulseWidthCount < 1) return {};
 
@@ -42,7 +42,7 @@ std::vector<std::string> FindWavelengthGroup(const std::string& path, CSorFileRW
     const std::string stem = path.substr(0, path.size() - suffixLength);
 
     auto matches = [&](const std::string& candidate, bool checkWavelength, uint16_t nm) {
-        if (image.ReadFixedParams(candidate) != 0) return false;
+        if (image.ReadFixedParams(candidate) != SorStatus::kOk) return false;
         const Acquisition other = AcquisitionOf(image.fxdParams);
         return other.stamp == opened.stamp && other.pulseWidthCount == opened.pulseWidthCount &&
                other.range == opened.range && (!checkWavelength || other.wavelengthNm == nm);

@@ -57,12 +57,36 @@ double SpacingForRange(const GroupIndexTable& groupIndexTable, uint16_t rangeInd
     return period * 14990.0 / (n * 100000.0);
 }
 
-double CurrentSpacing(TraceSet& set) {
-    const double spacing =
-        set.sorLoaded ? set.Current().sampleSpacing
-                      : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, set.condition.wavelengthIndex);
-    set.condition.sampleSpacing = spacing;
-    return spacing;
+double CurrentSpacing(const TraceSet& set) {
+    return set.sorLoaded
+               ? set.Current().sampleSpacing
+               : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, set.condition.wavelengthIndex);
+}
+
+void StoreCurrentSpacing(TraceSet& set) {
+    set.condition.sampleSpacing = CurrentSpacing(set);
+}
+
+uint32_t GroupIndexOf(const TraceSet& set, int wavelengthIndex) {
+    const double n =
+        wavelengthIndex >= 0 && wavelengthIndex < kWavelengthCount ? set.groupIndexTable[wavelengthIndex] : 1.468;
+    return TruncateTo<uint32_t>(n * 100000);
+}
+
+double FiberLengthKm(int32_t travelTime, uint32_t groupIndex) {
+    const double km = TravelTimeToKm(travelTime, groupIndex);
+    return km < 0 || km > 40 ? 0.0 : km;
+}
+
+int FiberLengthSamples(const TraceSet& set, int32_t travelTime, double spacingM) {
+    const double km = TravelTimeToKm(travelTime, GroupIndexOf(set, set.condition.wavelengthIndex));
+    return Trunc(km * 1000 / spacingM);
+}
+
+void ReplaceUnshownIndices(TestCondition& condition) {
+    constexpr uint16_t kShownInstead = 6;
+    if (condition.rangeIndex >= kRangeCount) condition.rangeIndex = kShownInstead;
+    if (condition.wavelengthIndex >= kWavelengthCount) condition.wavelengthIndex = kShownInstead;
 }
 
 double SampleToKm(const TraceSet& set, double sampleIndex) {
@@ -71,9 +95,8 @@ double SampleToKm(const TraceSet& set, double sampleIndex) {
 
 void UpdateFiberLengthsFromSlot0(TraceSet& set) {
     const TraceRecord& first = set.slots[0];
-    auto bounded = [](double km) { return (km < 0 || km > 40) ? 0.0 : km; };
-    set.launchFiberKm = bounded(TravelTimeToKm(first.fiber.launchFiberTime, first.groupIndex));
-    set.receiveFiberKm = bounded(TravelTimeToKm(first.fiber.receiveFiberTime, first.groupIndex));
+    set.launchFiberKm = FiberLengthKm(first.fiber.launchFiberTime, first.groupIndex);
+    set.receiveFiberKm = FiberLengthKm(first.fiber.receiveFiberTime, first.groupIndex);
 }
 
 double KmToUnit(double km, LengthUnit unit) {

@@ -27,13 +27,30 @@ int32_t KmToTravelTime(double km, double n);
 double SpacingForRange(const GroupIndexTable& groupIndexTable, uint16_t rangeIndex, int wavelengthIndex);
 
 // The spacing of the current trace: stored in the slot for SR-4731 sets, derived from the range
-// otherwise. Refreshes set.condition.sampleSpacing and returns it.
-double CurrentSpacing(TraceSet& set);
+// otherwise. The set keeps it in condition.sampleSpacing (StoreCurrentSpacing).
+double CurrentSpacing(const TraceSet& set);
+void StoreCurrentSpacing(TraceSet& set);
+
+// Group index x 100,000 (truncated) of a wavelength index: the set's table entry, 1.468 for an
+// index outside the table.
+uint32_t GroupIndexOf(const TraceSet& set, int wavelengthIndex);
+
+// A launch or receive fiber length in km from its one-way travel time; below 0 or above 40 km
+// counts as no such fiber (0).
+double FiberLengthKm(int32_t travelTime, uint32_t groupIndex);
+
+// A fiber length given as travel time, in samples of the current trace (truncated): the group
+// index of the test condition's wavelength and the spacing in metres per sample.
+int FiberLengthSamples(const TraceSet& set, int32_t travelTime, double spacingM);
+
+// Replaces the test condition's indices the side panel cannot show: a wavelength index above 11
+// and a range index above 9 become 6.
+void ReplaceUnshownIndices(TestCondition& condition);
 
 // Sample index -> km with the current spacing held in the test condition.
 double SampleToKm(const TraceSet& set, double sampleIndex);
 
-// After a load: launch and receive fiber lengths from slot 0; below 0 or above 40 km gives 0.
+// After a load: launch and receive fiber lengths from slot 0 with its own group index.
 void UpdateFiberLengthsFromSlot0(TraceSet& set);
 
 // Display conversion of a distance and the unit's name ("km", "kft", "mi").

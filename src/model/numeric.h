@@ -1,6 +1,7 @@
 // Saturating conversions of computed values into the integer fields of the formats.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -23,6 +24,13 @@ template <typename T>
 T RoundedThousandths(float value) {
     const double v = value;
     return TruncateTo<T>((v + (v < 0 ? -0.0005 : 0.0005)) * 1000);
+}
+
+// Truncation toward zero into an int limited to +-1e9, for the analysis's sample arithmetic: NaN
+// gives 0, and a degenerate trace or spacing can never turn into an overflow in the sums after it.
+inline int Trunc(double value) {
+    constexpr double kLimit = 1.0e9;
+    return TruncateTo<int>(std::clamp(value, -kLimit, kLimit));
 }
 
 }  // namespace lumetra

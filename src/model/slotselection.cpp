@@ -1,7 +1,6 @@
 #include "model/slotselection.h"
 
 #include "model/conversions.h"
-#include "model/tables.h"
 
 namespace lumetra {
 
@@ -10,14 +9,15 @@ bool SelectSlot(TraceSet& set, int slot) {
     set.currentSlot = static_cast<uint16_t>(slot);
     const TraceRecord& record = set.slots[slot];
     set.condition.wavelengthIndex = static_cast<uint16_t>(record.wavelengthIndex);
-    const int wavelength = record.wavelengthIndex;
-    const double n = wavelength >= 0 && wavelength < kWavelengthCount ? set.groupIndexTable[wavelength] : 1.468;
-    const auto groupIndex = static_cast<uint32_t>(n * 100000);
-    const auto bounded = [](double km) { return km < 0 || km > 40 ? 0.0 : km; };
-    set.launchFiberKm = bounded(TravelTimeToKm(record.fiber.launchFiberTime, groupIndex));
-    set.receiveFiberKm = bounded(TravelTimeToKm(record.fiber.receiveFiberTime, groupIndex));
-    CurrentSpacing(set);
+    const uint32_t groupIndex = GroupIndexOf(set, record.wavelengthIndex);
+    set.launchFiberKm = FiberLengthKm(record.fiber.launchFiberTime, groupIndex);
+    set.receiveFiberKm = FiberLengthKm(record.fiber.receiveFiberTime, groupIndex);
+    StoreCurrentSpacing(set);
     return true;
+}
+
+int NextSlot(const TraceSet& set) {
+    return set.currentSlot + 1 >= set.traceCount ? 0 : set.currentSlot + 1;
 }
 
 }  // namespace lumetra

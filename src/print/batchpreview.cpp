@@ -5,6 +5,7 @@
 #include "files/filebytes.h"
 #include "files/legacyfile.h"
 #include "files/sorslot.h"
+#include "files/tracefilekind.h"
 #include "model/conversions.h"
 #include "model/tables.h"
 #include "print/loadfileintorequest.h"
@@ -16,10 +17,6 @@ namespace lumetra {
 namespace {
 
 constexpr int kRangeIndexBeyondTable = 5;
-
-bool IsSorImage(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 3 && bytes[0] == 'M' && bytes[1] == 'a' && bytes[2] == 'p';
-}
 
 int WavelengthNmOf(int wavelengthIndex) {
     return wavelengthIndex >= 0 && wavelengthIndex < kWavelengthCount ? kWavelengthNm[wavelengthIndex] : 0;
@@ -50,7 +47,7 @@ CFileInformationArray ListSorFiles(const std::string& folder, CSorFileRW& image)
     CFileInformationArray files;
     for (const std::string& name : FileNamesIn(folder, HasSorExtension)) {
         const std::string path = folder + "/" + name;
-        const std::string date = image.ReadFixedParams(path) == 0 ? FileDateText(image.fxdParams.dateTimeStamp) : "";
+        const std::string date = image.ReadFixedParams(path) == SorStatus::kOk ? FileDateText(image.fxdParams.dateTimeStamp) : "";
         files.Append(CFileInformation(name, folder, FileTimeText(path), date));
     }
     return files;
@@ -61,8 +58,8 @@ bool LoadBatchPreview(const std::string& path, TraceSet& preview, FileWorkspace&
     if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) return false;
     // Samples a short file does not reach stay at zero rather than showing the previous file.
     for (TraceRecord& slot : preview.slots) slot.samples.fill(0);
-    if (!IsSorImage(work.bytes)) return LoadLegacyContainer(work.bytes, preview) == LegacyStatus::kOk;
-    if (work.image.ReadBytes(work.bytes) != 0) return false;
+    if (!IsSorTraceFile(work.bytes)) return LoadLegacyContainer(work.bytes, preview) == LegacyStatus::kOk;
+    if (work.image.ReadBytes(work.bytes) != SorStatus::kOk) return false;
     LoadImageIntoSlot(work.image, preview, 0);
     ApplyGroupSteps(work.image, preview, 1);
     if (preview.condition.rangeIndex >= kRangeCount) preview.condition.rangeIndex = kRangeIndexBeyondTable;

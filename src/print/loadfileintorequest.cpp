@@ -5,6 +5,7 @@
 #include "files/filebytes.h"
 #include "files/legacyfile.h"
 #include "files/sorslot.h"
+#include "files/tracefilekind.h"
 #include "model/conversions.h"
 #include "model/tables.h"
 #include "text/format.h"
@@ -183,9 +184,8 @@ bool LoadFileIntoRequest(const std::string& path, const std::string& folder, Pri
     const std::vector<uint8_t>& bytes = work.bytes;
     request.fileListMode = 1;
     request.reportTime = context.clock();
-    const bool sor = bytes.size() >= 3 && bytes[0] == 'M' && bytes[1] == 'a' && bytes[2] == 'p';
-    if (sor) {
-        if (work.image.ReadBytes(bytes) != 0) return false;
+    if (IsSorTraceFile(bytes)) {
+        if (work.image.ReadBytes(bytes) != SorStatus::kOk) return false;
         FillFromSorImage(work.image, path, folder, context, work.staging->slots[0], request);
     } else {
         TraceSet& legacy = *work.staging;

@@ -9,9 +9,6 @@ namespace lumetra {
 
 namespace {
 
-std::string gCodePage = "WINDOWS-1252";
-bool gCodePageChosen = false;
-
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 struct IconvCloser {
@@ -23,6 +20,17 @@ IconvHandle OpenConverter(const std::string& to, const std::string& from) {
     iconv_t handle = iconv_open(to.c_str(), from.c_str());
     if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;
     return IconvHandle(handle);
+}
+
+// The converter from or to the settings' code page; a code page iconv does not know counts as the
+// default of the language, so that a conversion never runs without a converter.
+IconvHandle OpenFileConverter(const TextSettings& text, bool toUtf8) {
+    const std::string chosen = text.CodePage();
+    const std::string utf8 = "UTF-8";
+    IconvHandle handle = toUtf8 ? OpenConverter(utf8, chosen) : OpenConverter(chosen, utf8);
+    if (handle) return handle;
+    const std::string fallback = DefaultCodePageFor(text.language);
+    return toUtf8 ? OpenConverter(utf8, fallback) : OpenConverter(fallback, utf8);
 }
 
 // Converts as much of [in, in+inLeft) as possible; returns errno of the stop or 0.
@@ -63,23 +71,19 @@ std::string DefaultCodePageFor(UiLanguage language) {
     return "WINDOWS-1252";
 }
 
-const std::string& CurrentCodePage() {
-    if (!gCodePageChosen) gCodePage = DefaultCodePageFor(CurrentLanguage());
-    return gCodePage;
+std::string TextSettings::CodePage() const {
+    return codePage.empty() ? DefaultCodePageFor(language) : codePage;
 }
 
-bool SetCodePage(const std::string& name) {
-    if (!OpenConverter("UTF-8", name)) return false;
-    gCodePage = name;
-    gCodePageChosen = true;
-    return true;
+bool IsKnownCodePage(const std::string& name) {
+    return OpenConverter("UTF-8", name) != nullptr;
 }
 
 // Every supported code page is 8-bit and agrees with ASCII below 0x80: such text needs no converter.
-std::string DecodeFileText(std::string_view bytes) {
+std::string DecodeFileText(std::string_view bytes, const TextSettings& text) {
     if (IsAscii(bytes)) return std::string(bytes);
     std::string out;
-    const IconvHandle handle = OpenConverter("UTF-8", CurrentCodePage());
+    const IconvHandle handle = OpenFileConverter(text, true);
     const char* in = bytes.data();
     size_t inLeft = bytes.size();
     while (inLeft > 0) {
@@ -93,10 +97,10 @@ std::string DecodeFileText(std::string_view bytes) {
     return out;
 }
 
-std::string EncodeFileText(std::string_view utf8, size_t maxBytes) {
+std::string EncodeFileText(std::string_view utf8, const TextSettings& text, size_t maxBytes) {
     if (IsAscii(utf8)) return std::string(utf8.substr(0, maxBytes));
     std::string out;
-    const IconvHandle handle = OpenConverter(CurrentCodePage(), "UTF-8");
+    const IconvHandle handle = OpenFileConverter(text, false);
     size_t position = 0;
     while (position < utf8.size()) {
         size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[position]));

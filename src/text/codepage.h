@@ -1,25 +1,24 @@
-// The 8-bit code page of texts inside files, a setting for the run, converted with iconv.
+// Conversion between UTF-8 and the 8-bit code page of texts inside files, with iconv.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "text/language.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
 // GBK for Simplified Chinese, BIG5 for Traditional Chinese, WINDOWS-1252 otherwise.
 std::string DefaultCodePageFor(UiLanguage language);
 
-const std::string& CurrentCodePage();
-// Returns false (and keeps the previous code page) when iconv does not know the name.
-bool SetCodePage(const std::string& name);
+// Whether iconv converts between the code page and UTF-8.
+bool IsKnownCodePage(const std::string& name);
 
-// File bytes -> UTF-8. Bytes that do not decode become U+FFFD; never fails.
-std::string DecodeFileText(std::string_view bytes);
+// File bytes in the settings' code page -> UTF-8. Bytes that do not decode become U+FFFD; never fails.
+std::string DecodeFileText(std::string_view bytes, const TextSettings& text);
 
-// UTF-8 -> file bytes. Characters the code page cannot encode become '?'. When maxBytes is
-// given the result is cut at a character boundary so that it fits.
-std::string EncodeFileText(std::string_view utf8, size_t maxBytes = std::string::npos);
+// UTF-8 -> file bytes in the settings' code page. Characters the code page cannot encode become
+// '?'. When maxBytes is given the result is cut at a character boundary so that it fits.
+std::string EncodeFileText(std::string_view utf8, const TextSettings& text, size_t maxBytes = std::string::npos);
 
 }  // namespace lumetra

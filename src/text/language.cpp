@@ -4,13 +4,9 @@
 
 namespace lumetra {
 
-namespace {
-UiLanguage gLanguage = kLanguageEnglish;
-}  // namespace
-
-UiLanguage CurrentLanguage() { return gLanguage; }
-
-void SetLanguage(UiLanguage language) { gLanguage = language; }
+bool IsChineseLanguage(UiLanguage language) {
+    return language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese;
+}
 
 std::optional<std::string_view> SelectText(const TriText& text, UiLanguage language) {
     if (language == kLanguageSimplifiedChinese) return text.zhCN;
@@ -19,7 +15,9 @@ std::optional<std::string_view> SelectText(const TriText& text, UiLanguage langu
     return text.en;
 }
 
-std::string_view TextOrEmpty(const TriText& text) { return SelectText(text).value_or(std::string_view{}); }
+std::string_view TextOrEmpty(const TriText& text, UiLanguage language) {
+    return SelectText(text, language).value_or(std::string_view{});
+}
 
 std::optional<UiLanguage> ParseLanguage(std::string_view name) {
     if (name == "en") return kLanguageEnglish;
@@ -27,8 +25,7 @@ std::optional<UiLanguage> ParseLanguage(std::string_view name) {
     if (name == "zh-TW") return kLanguageTraditionalChinese;
     unsigned value = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
-    if (name.empty() || error != std::errc{} || end != name.data() + name.size() || value > 0xFFFF)
-        return std::nullopt;
+    if (name.empty() || error != std::errc{} || end != name.data() + name.size() || value > 0xFFFF) return std::nullopt;
     return static_cast<UiLanguage>(value);
 }
 

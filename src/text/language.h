@@ -1,4 +1,4 @@
-// The user-interface language code, fixed for a run, and the text selection rule.
+// The user-interface language code and the text selection rule.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,9 @@ inline constexpr UiLanguage kLanguageEnglish = 1;
 inline constexpr UiLanguage kLanguageNone = 2;
 inline constexpr UiLanguage kLanguageTraditionalChinese = 3;
 
-UiLanguage CurrentLanguage();
-// Called once at start-up, before any text is looked up.
-void SetLanguage(UiLanguage language);
+// Simplified or Traditional Chinese: the languages with their own fonts, column grid and file
+// language code.
+bool IsChineseLanguage(UiLanguage language);
 
 // One user-visible text in its three languages (UTF-8).
 struct TriText {
@@ -29,12 +29,9 @@ struct TriText {
 
 // The text of the given language; empty optional for language 2, whose step is skipped.
 std::optional<std::string_view> SelectText(const TriText& text, UiLanguage language);
-inline std::optional<std::string_view> SelectText(const TriText& text) {
-    return SelectText(text, CurrentLanguage());
-}
 
 // The selected text, or an empty string for language 2 (for places that always need a string).
-std::string_view TextOrEmpty(const TriText& text);
+std::string_view TextOrEmpty(const TriText& text, UiLanguage language);
 
 // Parses "en", "zh-CN", "zh-TW" or a decimal code; empty optional when the name is unknown.
 std::optional<UiLanguage> ParseLanguage(std::string_view name);

@@ -106,8 +106,8 @@ inline constexpr TriText kAboutFirstLine{"", kAboutBuiltInFirstLine, kAboutBuilt
 inline constexpr TriText kAboutOkButton{"OK", "确定", "確定"};
 
 // A caption in the language; language 2 keeps the built-in (Simplified Chinese) caption.
-inline std::string_view CaptionText(const TriText& text) {
-    return SelectText(text).value_or(text.zhCN);
+inline std::string_view CaptionText(const TriText& text, UiLanguage language) {
+    return SelectText(text, language).value_or(text.zhCN);
 }
 
 // Messages of the main window that have one form in every language.

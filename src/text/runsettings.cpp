@@ -37,7 +37,7 @@ bool TakeOption(const std::vector<std::string>& args, size_t& index, const std::
 
 }  // namespace
 
-RunSettingsResult ApplyRunSettings(const std::vector<std::string>& args) {
+RunSettingsResult ParseRunSettings(const std::vector<std::string>& args) {
     RunSettingsResult result;
     std::optional<std::string> language = Environment("LUMETRA_LANGUAGE");
     std::optional<std::string> codePage = Environment("LUMETRA_CODEPAGE");
@@ -57,11 +57,15 @@ RunSettingsResult ApplyRunSettings(const std::vector<std::string>& args) {
             result.error = "unknown language \"" + *language + "\" (use en, zh-CN, zh-TW or a number)";
             return result;
         }
-        SetLanguage(*code);
+        result.text.language = *code;
     }
-    if (codePage && !SetCodePage(*codePage)) {
-        result.ok = false;
-        result.error = "unknown code page \"" + *codePage + "\"";
+    if (codePage) {
+        if (!IsKnownCodePage(*codePage)) {
+            result.ok = false;
+            result.error = "unknown code page \"" + *codePage + "\"";
+            return result;
+        }
+        result.text.codePage = *codePage;
     }
     return result;
 }

@@ -11,6 +11,7 @@ namespace lumetra {
 
 namespace {
 
+// The range shown for an index above 9.
 constexpr uint16_t kFallbackIndex = 6;
 
 template <typename... Args>
@@ -47,29 +48,29 @@ std::string MiRangeText(uint16_t index) {
     return Format("%.0f mi", mi);
 }
 
-std::string Caption(const TriText& text) {
-    return std::string(texts::CaptionText(text));
+std::string Caption(const TriText& text, UiLanguage language) {
+    return std::string(texts::CaptionText(text, language));
 }
 
-std::string TestModeText(uint16_t testMode) {
+std::string TestModeText(uint16_t testMode, UiLanguage language) {
     switch (testMode) {
     case 0:
-        return Caption(texts::kAutoTest);
+        return Caption(texts::kAutoTest, language);
     case 1:
-        return Caption(texts::kRealTimeTest);
+        return Caption(texts::kRealTimeTest, language);
     default:
-        return Caption(texts::kAverageTest);
+        return Caption(texts::kAverageTest, language);
     }
 }
 
-std::string ResolutionModeText(uint16_t resolutionMode) {
+std::string ResolutionModeText(uint16_t resolutionMode, UiLanguage language) {
     switch (resolutionMode) {
     case 1:
-        return Caption(texts::kHighResolution);
+        return Caption(texts::kHighResolution, language);
     case 2:
-        return Caption(texts::kFastTest);
+        return Caption(texts::kFastTest, language);
     default:
-        return Caption(texts::kStandardResolution);
+        return Caption(texts::kStandardResolution, language);
     }
 }
 
@@ -109,16 +110,16 @@ std::string RangeText(uint16_t rangeIndex, LengthUnit unit) {
     return KmRangeText(rangeIndex);
 }
 
-std::string FiberTypeText(uint16_t fiberType) {
+std::string FiberTypeText(uint16_t fiberType, UiLanguage language) {
     switch (fiberType) {
     case 651:
-        return Caption(texts::kMultimode);
+        return Caption(texts::kMultimode, language);
     case 652:
-        return Caption(texts::kSinglemode);
+        return Caption(texts::kSinglemode, language);
     case 653:
-        return Caption(texts::kDispersionShifted);
+        return Caption(texts::kDispersionShifted, language);
     case 655:
-        return Caption(texts::kNonZeroDispersionShifted);
+        return Caption(texts::kNonZeroDispersionShifted, language);
     default:
         return {};
     }
@@ -132,26 +133,25 @@ std::string FileDateText(int64_t acquiredAt) {
                   local.tm_min, local.tm_sec);
 }
 
-SidePanelTexts FormatSidePanel(TraceSet& set) {
-    TestCondition& condition = set.condition;
+SidePanelTexts FormatSidePanel(const TraceSet& set, const TextSettings& text) {
+    const TestCondition& condition = set.condition;
+    const UiLanguage language = text.language;
+    const uint16_t wavelengthIndex = ShownWavelengthIndex(condition);
     SidePanelTexts panel;
     panel.range = RangeText(condition.rangeIndex, condition.lengthUnit);
-    if (condition.rangeIndex >= kRangeCount) condition.rangeIndex = kFallbackIndex;
-    if (condition.wavelengthIndex >= kWavelengthCount) condition.wavelengthIndex = kFallbackIndex;
-
-    panel.wavelength = Format("%d nm", kWavelengthNm[condition.wavelengthIndex]);
-    panel.testMode = TestModeText(condition.testMode);
+    panel.wavelength = Format("%d nm", kWavelengthNm[wavelengthIndex]);
+    panel.testMode = TestModeText(condition.testMode, language);
     panel.averagingTime = AveragingTimeText(condition);
     panel.pulse = Format("%d ns", condition.pulseWidthNs);
-    panel.groupIndex = Format("%.5f", static_cast<double>(set.groupIndexTable[condition.wavelengthIndex]));
+    panel.groupIndex = Format("%.5f", static_cast<double>(set.groupIndexTable[wavelengthIndex]));
     panel.helixFactor = Format("%.5f", condition.helixFactor);
     panel.lengthUnit = std::string(UnitName(condition.lengthUnit));
-    panel.resolutionMode = ResolutionModeText(condition.resolutionMode);
+    panel.resolutionMode = ResolutionModeText(condition.resolutionMode, language);
 
     const TraceRecord& slot = set.Current();
     panel.cableId = slot.fiber.cableId;
     panel.fiberId = slot.fiber.fiberId;
-    panel.fiberType = FiberTypeText(slot.fiber.fiberType);
+    panel.fiberType = FiberTypeText(slot.fiber.fiberType, language);
     panel.operatorName = slot.fiber.operatorName;
     if (!slot.fileName.empty()) {
         panel.fileName = slot.fileName;

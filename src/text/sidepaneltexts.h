@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/traceset.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
@@ -31,14 +32,14 @@ struct SidePanelTexts {
 std::string RangeText(uint16_t rangeIndex, LengthUnit unit);
 
 // The fiber type's name (651, 652, 653, 655), empty for any other value.
-std::string FiberTypeText(uint16_t fiberType);
+std::string FiberTypeText(uint16_t fiberType, UiLanguage language);
 
 // Seconds since 1970 in local time as "%4d.%02d.%02d  %02d:%02d:%02d".
 std::string FileDateText(int64_t acquiredAt);
 
-// Every value of the side panel for the current slot in the current language. Out-of-range
-// wavelength and range indices are replaced in the test condition first (wavelength above 11 by 6,
-// range above 9 by 6), as the panel shows them.
-SidePanelTexts FormatSidePanel(TraceSet& set);
+// Every value of the side panel for the current slot in the language. A wavelength index above 11
+// shows as 6 (1550 nm); the owner of the set replaces such indices when it shows the panel
+// (ReplaceUnshownIndices).
+SidePanelTexts FormatSidePanel(const TraceSet& set, const TextSettings& text);
 
 }  // namespace lumetra

@@ -25,7 +25,7 @@ CurveStretches CurveStretchesOf(const TraceSet& set, const TraceView& view) {
     const int32_t last = view.pixelCount - 1;
     CurveStretches stretches{0, last};
     const TraceRecord& trace = set.Current();
-    const auto groupIndex = static_cast<uint32_t>(set.groupIndexTable[ShownWavelengthIndex(set.condition)] * 100000);
+    const uint32_t groupIndex = GroupIndexOf(set, set.condition.wavelengthIndex);
     double launchKm = TravelTimeToKm(trace.fiber.launchFiberTime, groupIndex);
     double receiveKm = TravelTimeToKm(trace.fiber.receiveFiberTime, groupIndex);
     const double spacing = set.condition.sampleSpacing;

@@ -3,12 +3,7 @@
 #include <QPolygon>
 #include <array>
 
-#include "text/language.h"
-#include "text/viewtexts.h"
-#include "view/curvecolumns.h"
-#include "view/eventmarks.h"
 #include "view/painttext.h"
-#include "view/viewlabels.h"
 
 namespace lumetra {
 
@@ -21,22 +16,14 @@ const QColor kLabelColour(0, 128, 255);
 const QColor kValueColour(255, 128, 0);
 const QString kFontFamily = QStringLiteral("Arial");
 
-// Draws the curves of all loaded slots (later slots over earlier ones) and fills their pixel columns.
-std::string_view PaintCurves(QPainter& painter, const TraceSet& set, const TraceView& view,
-                             PixelColumns& pixelColumns) {
-    const int w = view.PlotWidth();
-    const int h = view.PlotHeight();
-    if (w < 51 || h < 51) return kPlotTooSmall;
-    if (w >= 3001 || h >= 3001) return kPlotTooLarge;
-    if (set.traceCount == 0) return {};
-    if (w < 512) return kPlotNarrowerThan512;
-
+// Draws the curves of the frame's slots (later slots over earlier ones).
+void PaintCurves(QPainter& painter, const ViewFrame& frame) {
+    const TraceView& view = frame.view;
     const int n = std::min(view.pixelCount, kPixelColumnCapacity);
-    const CurveStretches stretches = CurveStretchesOf(set, view);
+    const CurveStretches& stretches = frame.stretches;
     QPolygon points(n);
-    for (int slot = 0; slot < std::min<int>(set.traceCount, kSlotCount); ++slot) {
-        auto& columns = pixelColumns[slot];
-        ComputePixelColumns(set.slots[slot].samples, view, columns);
+    for (int slot = 0; slot < frame.curveCount; ++slot) {
+        const auto& columns = (*frame.pixelColumns)[slot];
         for (int j = 0; j < n; ++j)
             points[j] = QPoint(TraceView::ColumnX(j), view.ZeroLineY() - view.ValueToHeight(columns[j]));
 
@@ -49,11 +36,11 @@ std::string_view PaintCurves(QPainter& painter, const TraceSet& set, const Trace
         if (stretches.receiveStart > 0 && stretches.receiveStart < n - 1)
             polyline(stretches.receiveStart, n - 1, kStretchColour);
     }
-    return {};
 }
 
 // Marker lines, crosses on the current curve and letters; the active marker is drawn last.
-void PaintMarkers(QPainter& painter, const TraceSet& set, const TraceView& view, const PixelColumns& pixelColumns) {
+void PaintMarkers(QPainter& painter, const ViewFrame& frame) {
+    const TraceView& view = frame.view;
     const int active = view.activeMarker == kMarkerB ? kMarkerB : kMarkerA;
     const std::array<int, 2> order{1 - active, active};
     const int w = view.PlotWidth();
@@ -67,8 +54,8 @@ void PaintMarkers(QPainter& painter, const TraceSet& set, const TraceView& view,
         painter.setPen(QPen(colourOf(marker), 1));
         painter.drawLine(x, h1 - 60, x, 55);
     }
-    if (set.traceCount > 0) {
-        const auto& columns = pixelColumns[set.currentSlot % kSlotCount];
+    if (frame.markerCrosses) {
+        const auto& columns = (*frame.pixelColumns)[frame.currentSlot % kSlotCount];
         for (int marker : order) {
             if (!visible(marker)) continue;
             const int column = view.markerPixel[marker];
@@ -92,18 +79,18 @@ void PaintMarkers(QPainter& painter, const TraceSet& set, const TraceView& view,
 
 // The A-B information bar: labels and values above the plot, the active marker's position and
 // the current trace's colour and number below it.
-void PaintAbBar(QPainter& painter, const TraceSet& set, const TraceView& view, const AbBarTexts& texts) {
+void PaintAbBar(QPainter& painter, const ViewFrame& frame) {
+    const TraceView& view = frame.view;
+    const AbBarTexts& texts = frame.abTexts;
     const int g = std::max((view.PlotWidth() - 520) / 6, 0);
     const int w1 = view.Width1();
     const int h1 = view.Height1();
-    const UiLanguage language = CurrentLanguage();
-    const bool chinese = language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese;
 
     painter.setFont(PixelFont(kFontFamily, 15, 650));
     painter.setPen(kLabelColour);
     DrawTextAt(painter, 85 + g, 13, QString::fromStdString(texts.lossLabel));
     DrawTextAt(painter, 235 + 3 * g, 13, QString::fromStdString(texts.modeLabel));
-    DrawTextAt(painter, (chinese ? 405 : 415) + 5 * g, 13, QString::fromStdString(texts.distanceLabel));
+    DrawTextAt(painter, (frame.chineseLabels ? 405 : 415) + 5 * g, 13, QString::fromStdString(texts.distanceLabel));
 
     painter.setFont(PixelFont(kFontFamily, 16, 650));
     painter.setPen(kValueColour);
@@ -113,16 +100,17 @@ void PaintAbBar(QPainter& painter, const TraceSet& set, const TraceView& view, c
     DrawTextAt(painter, 20, h1 - 24, QString::fromStdString(texts.markerPosition));
 
     const int swatchX = w1 - 3 * g - 260;
-    painter.fillRect(swatchX, h1 - 24, 30, 14, CurveColour(set.currentSlot));
+    painter.fillRect(swatchX, h1 - 24, 30, 14, CurveColour(frame.currentSlot));
     painter.setFont(PixelFont(kFontFamily, 15, 400));
     painter.setPen(Qt::black);
     DrawTextAt(painter, swatchX + 35, h1 - 24, QString::fromStdString(texts.slotNumber));
 }
 
 // A filled triangle under each event of the current slot in view, with its number above or below.
-void PaintEventMarks(QPainter& painter, const TraceSet& set, const TraceView& view) {
+void PaintEventMarks(QPainter& painter, const ViewFrame& frame) {
+    const TraceView& view = frame.view;
     painter.setFont(PixelFont(kFontFamily, 14, 550));
-    for (const EventMark& mark : EventMarksOf(set, view)) {
+    for (const EventMark& mark : frame.eventMarks) {
         const int x = TraceView::ColumnX(mark.column);
         const int y = view.ZeroLineY() - mark.height;
         const QPoint corners[] = {{x, y + 2}, {x - 5, y + 12}, {x + 5, y + 12}};
@@ -148,22 +136,19 @@ QColor CurveColour(int slot) {
     return kColours[static_cast<size_t>(slot) % kColours.size()];
 }
 
-std::string_view PaintView(QPainter& painter, const TraceSet& set, const TraceView& view, bool eventMarks,
-                           PixelColumns& pixelColumns, AbResult& abResult, ViewBackground* background) {
+void PaintView(QPainter& painter, const ViewFrame& frame, ViewBackground* background) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (background)
-        painter.drawImage(0, 0, background->Prepare(set, view));
+        painter.drawImage(0, 0, background->Prepare(frame));
     else
-        PaintBackground(painter, view, HorizontalScaleLabel(set, view), VerticalScaleLabel(view.verticalLevel));
+        PaintBackground(painter, frame.view, frame.horizontalLabel, frame.verticalLabel);
 
-    const std::string_view message = PaintCurves(painter, set, view, pixelColumns);
-    PaintMarkers(painter, set, view, pixelColumns);
-    MeasureAB(set, abResult);
-    PaintAbBar(painter, set, view, AbBarTextsOf(set, view, abResult));
-    if (eventMarks) PaintEventMarks(painter, set, view);
+    PaintCurves(painter, frame);
+    PaintMarkers(painter, frame);
+    PaintAbBar(painter, frame);
+    PaintEventMarks(painter, frame);
     painter.restore();
-    return message;
 }
 
 }  // namespace lumetra

@@ -13,7 +13,7 @@ constexpr int kFitCandidates = 20;
 }  // namespace
 
 bool PlotShownInClient(int clientWidth, int clientHeight) {
-    return clientWidth > 899 && clientHeight > 499;
+    return clientWidth >= kMinPlotClientWidth && clientHeight >= kMinPlotClientHeight;
 }
 
 int32_t MarkerSample(const TraceSet& set, int marker) {

@@ -9,17 +9,23 @@
 #include <string_view>
 
 #include "model/traceset.h"
-#include "text/language.h"
+#include "text/textsettings.h"
 
 namespace lumetra {
 
 inline constexpr int kMaxVerticalLevel = 4;
+// Curves are drawn in plots of 51 to 3,000 columns and rows; the client area of the largest such
+// plot (plot width Wc - 414, plot height Hc - 341).
+inline constexpr int kMinCurvePixels = 51;
+inline constexpr int kMaxCurvePixels = 3000;
+inline constexpr int kMaxCurveClientWidth = kMaxCurvePixels + 414;
+inline constexpr int kMaxCurveClientHeight = kMaxCurvePixels + 341;
 // Room for the per-pixel curve values of one slot; wider plots draw no curve.
-inline constexpr int kPixelColumnCapacity = 3000;
+inline constexpr int kPixelColumnCapacity = kMaxCurvePixels;
 inline constexpr int kMarkerA = 0;
 inline constexpr int kMarkerB = 1;
 
-// The curve value of each pixel column from the last drawing, per slot (sample units).
+// The curve value of each pixel column of the view, per slot (sample units).
 using PixelColumns = std::array<std::array<int32_t, kPixelColumnCapacity>, kSlotCount>;
 
 struct PlotRect {
@@ -43,7 +49,9 @@ struct ViewOutcome {
     std::string_view message;
 };
 
-// The plot is drawn only in a client area wider than 899 and taller than 499 pixels.
+// The plot is drawn only in a client area of at least 900 x 500 pixels.
+inline constexpr int kMinPlotClientWidth = 900;
+inline constexpr int kMinPlotClientHeight = 500;
 bool PlotShownInClient(int clientWidth, int clientHeight);
 
 struct TraceView {
@@ -88,9 +96,10 @@ struct TraceView {
     // doubles them up to the full zoom.
     ViewOutcome MagnifyHorizontal(const TraceSet& set);
     ViewOutcome ReduceHorizontal(const TraceSet& set);
-    // Vertical steps, centring the active marker's curve value (read from the last drawing).
-    ViewOutcome MagnifyVertical(const TraceSet& set, const PixelColumns& pixelColumns);
-    ViewOutcome ReduceVertical(const TraceSet& set, const PixelColumns& pixelColumns);
+    // Vertical steps, centring the active marker's curve value (the view frame's pixel columns of
+    // the current slot); a failure message in the language of text.
+    ViewOutcome MagnifyVertical(const TraceSet& set, const PixelColumns& pixelColumns, const TextSettings& text);
+    ViewOutcome ReduceVertical(const TraceSet& set, const PixelColumns& pixelColumns, const TextSettings& text);
     // Move the curve up or down by 1 dB.
     ViewOutcome ShiftUp();
     ViewOutcome ShiftDown();
@@ -112,7 +121,8 @@ struct TraceView {
 private:
     enum class HorizontalStep { kMagnify, kReduce };
     ViewOutcome CentreOnActiveMarker(const TraceSet& set, HorizontalStep step);
-    ViewOutcome CentreVertically(const TraceSet& set, const PixelColumns& pixelColumns, const TriText& failure);
+    ViewOutcome CentreVertically(const TraceSet& set, const PixelColumns& pixelColumns, const TriText& failure,
+                                 const TextSettings& text);
 };
 
 // Sample index of marker 0 (A) or 1 (B), and setting it.

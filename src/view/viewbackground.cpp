@@ -4,7 +4,6 @@
 #include <QPen>
 
 #include "view/painttext.h"
-#include "view/viewlabels.h"
 
 namespace lumetra {
 
@@ -50,16 +49,15 @@ void PaintBackground(QPainter& painter, const TraceView& view, const std::string
     DrawTextAt(painter, 15, 15, QString::fromStdString(verticalLabel));
 }
 
-const QImage& ViewBackground::Prepare(const TraceSet& set, const TraceView& view) {
+const QImage& ViewBackground::Prepare(const ViewFrame& frame) {
+    const TraceView& view = frame.view;
     const QSize size(std::max(view.Width1(), 1), std::max(view.Height1(), 1));
-    std::string horizontal = HorizontalScaleLabel(set, view);
-    std::string vertical = VerticalScaleLabel(view.verticalLevel);
-    if (image_.size() != size || horizontal != horizontalLabel_ || vertical != verticalLabel_) {
+    if (image_.size() != size || frame.horizontalLabel != horizontalLabel_ || frame.verticalLabel != verticalLabel_) {
         if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image_);
-        PaintBackground(painter, view, horizontal, vertical);
-        horizontalLabel_ = std::move(horizontal);
-        verticalLabel_ = std::move(vertical);
+        PaintBackground(painter, view, frame.horizontalLabel, frame.verticalLabel);
+        horizontalLabel_ = frame.horizontalLabel;
+        verticalLabel_ = frame.verticalLabel;
     }
     return image_;
 }

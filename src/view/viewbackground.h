@@ -5,8 +5,8 @@
 #include <QImage>
 #include <string>
 
-#include "model/traceset.h"
 #include "view/traceview.h"
+#include "view/viewframe.h"
 
 namespace lumetra {
 
@@ -15,8 +15,8 @@ void PaintBackground(QPainter& painter, const TraceView& view, const std::string
 
 class ViewBackground {
 public:
-    // The background for the view as it is now.
-    const QImage& Prepare(const TraceSet& set, const TraceView& view);
+    // The background of the frame.
+    const QImage& Prepare(const ViewFrame& frame);
     // Drops the image (after a size change).
     void Discard();
 

@@ -57,14 +57,18 @@ std::string VerticalScaleLabel(int verticalLevel) {
     return FormatText("%.1fdB/", kDbPerDivision[level]);
 }
 
-AbBarTexts AbBarTextsOf(const TraceSet& set, const TraceView& view, const AbResult& result) {
+AbBarTexts AbBarTextsOf(const TraceSet& set, const TraceView& view, const AbResult& result, const TextSettings& text) {
     const uint16_t mode = set.condition.abDisplayMode;
     const LengthUnit unit = set.condition.lengthUnit;
     const char* unitName = UnitName(unit).data();
     AbBarTexts texts;
-    texts.lossLabel = TextOrEmpty(kLossAbLabel);
-    texts.modeLabel = TextOrEmpty(mode == 1 ? kEventLossLabel : mode == 2 ? kReflectLossLabel : kAverageLossLabel);
-    texts.distanceLabel = TextOrEmpty(kDistanceAbLabel);
+    const UiLanguage language = text.language;
+    texts.lossLabel = TextOrEmpty(kLossAbLabel, language);
+    texts.modeLabel = TextOrEmpty(mode == 1   ? kEventLossLabel
+                                  : mode == 2 ? kReflectLossLabel
+                                              : kAverageLossLabel,
+                                  language);
+    texts.distanceLabel = TextOrEmpty(kDistanceAbLabel, language);
 
     texts.lossValue = FormatText("%.3f dB", result.lossAB);
     if (mode == 0) {

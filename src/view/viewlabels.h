@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/traceset.h"
+#include "text/textsettings.h"
 #include "view/abresult.h"
 #include "view/traceview.h"
 
@@ -27,6 +28,6 @@ struct AbBarTexts {
     std::string markerPosition;
     std::string slotNumber;
 };
-AbBarTexts AbBarTextsOf(const TraceSet& set, const TraceView& view, const AbResult& result);
+AbBarTexts AbBarTextsOf(const TraceSet& set, const TraceView& view, const AbResult& result, const TextSettings& text);
 
 }  // namespace lumetra

@@ -54,22 +54,24 @@ ViewOutcome TraceView::CentreOnActiveMarker(const TraceSet& set, HorizontalStep 
     return {true, {}};
 }
 
-ViewOutcome TraceView::MagnifyVertical(const TraceSet& set, const PixelColumns& pixelColumns) {
+ViewOutcome TraceView::MagnifyVertical(const TraceSet& set, const PixelColumns& pixelColumns,
+                                       const TextSettings& text) {
     if (verticalLevel >= kMaxVerticalLevel) return {};
     ++verticalLevel;
-    return CentreVertically(set, pixelColumns, kVerticalMagnifyFailed);
+    return CentreVertically(set, pixelColumns, kVerticalMagnifyFailed, text);
 }
 
-ViewOutcome TraceView::ReduceVertical(const TraceSet& set, const PixelColumns& pixelColumns) {
+ViewOutcome TraceView::ReduceVertical(const TraceSet& set, const PixelColumns& pixelColumns, const TextSettings& text) {
     if (verticalLevel <= 0) return {};
     --verticalLevel;
-    return CentreVertically(set, pixelColumns, kVerticalReduceFailed);
+    return CentreVertically(set, pixelColumns, kVerticalReduceFailed, text);
 }
 
-ViewOutcome TraceView::CentreVertically(const TraceSet& set, const PixelColumns& pixelColumns, const TriText& failure) {
+ViewOutcome TraceView::CentreVertically(const TraceSet& set, const PixelColumns& pixelColumns, const TriText& failure,
+                                        const TextSettings& text) {
     const int32_t column = markerPixel[activeMarker == kMarkerB ? kMarkerB : kMarkerA];
     if (column < 0 || column >= pixelCount || column >= kPixelColumnCapacity)
-        return {false, SelectText(failure).value_or(std::string_view{})};
+        return {false, TextOrEmpty(failure, text.language)};
     const int32_t value = pixelColumns[set.currentSlot % kSlotCount][column];
     const int32_t scale = 1 << verticalLevel;
     // Puts the marker's level at mid-height unless the curve already fits from level 0.

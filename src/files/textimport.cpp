@@ -1,4 +1,4 @@
-#include "app/textimport.h"
+#include "files/textimport.h"
 
 #include <cctype>
 #include <charconv>

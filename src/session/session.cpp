@@ -1,0 +1,218 @@
+#include "session/session.h"
+
+#include <algorithm>
+
+#include "analysis/analysisdriver.h"
+#include "analysis/canalyse.h"
+#include "files/fileflow.h"
+#include "files/textimport.h"
+#include "model/conversions.h"
+#include "model/slotselection.h"
+#include "text/analysistexts.h"
+#include "text/mainwindowtexts.h"
+
+namespace lumetra {
+
+namespace {
+
+// Marker A at pixel 50 and B at pixel 200 of the initial view (32 samples per pixel).
+constexpr uint16_t kInitialMarkerA = 1600;
+constexpr uint16_t kInitialMarkerB = 6400;
+
+}  // namespace
+
+void SessionOutcome::Merge(const SessionOutcome& other) {
+    tracesReplaced = tracesReplaced || other.tracesReplaced;
+    sidePanel = sidePanel || other.sidePanel;
+    eventRows = eventRows || other.eventRows;
+    redraw = redraw || other.redraw;
+    markersMoved = markersMoved || other.markersMoved;
+    messages.insert(messages.end(), other.messages.begin(), other.messages.end());
+    if (detail.empty()) detail = other.detail;
+}
+
+Session::Session(TextSettings text) : Session(std::move(text), std::make_unique<TraceSet>()) {
+    traces_->markerA = kInitialMarkerA;
+    traces_->markerB = kInitialMarkerB;
+    ReplaceUnshownIndices(traces_->condition);
+    traces_->condition.sampleSpacing =
+        SpacingForRange(traces_->groupIndexTable, traces_->condition.rangeIndex, traces_->condition.wavelengthIndex);
+}
+
+Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces)
+    : text_(std::move(text)),
+      traces_(std::move(traces)),
+      files_(std::make_unique<FileWorkspace>(text_)),
+      analyse_(std::make_unique<CAnalyse>()) {}
+
+Session::~Session() = default;
+
+std::vector<EventTableRow> Session::EventRows() const {
+    return EventTableRows(*traces_, text_.language);
+}
+
+SidePanelTexts Session::SidePanel() const {
+    return FormatSidePanel(*traces_, text_);
+}
+
+void Session::RefreshSidePanel(SessionOutcome& outcome) {
+    ReplaceUnshownIndices(traces_->condition);
+    outcome.sidePanel = true;
+}
+
+SessionOutcome Session::FillEventTable() {
+    SessionOutcome outcome;
+    FillEventTableInto(outcome);
+    return outcome;
+}
+
+void Session::FillEventTableInto(SessionOutcome& outcome) {
+    const TraceRecord& slot = traces_->Current();
+    const int count = std::min<int>(slot.eventCount, kEventsPerTrace);
+    if (count > 0) {
+        view_.PlaceMarkersAt(*traces_, slot.events[0].sampleIndex, count > 1 ? slot.events[count - 1].sampleIndex : -1);
+        outcome.markersMoved = true;
+        eventMarks_ = true;
+    }
+    outcome.eventRows = true;
+    outcome.redraw = true;
+}
+
+SessionOutcome Session::FromView(const ViewOutcome& view, bool markersMoved) {
+    SessionOutcome outcome;
+    outcome.redraw = view.redraw;
+    outcome.markersMoved = markersMoved;
+    if (!view.message.empty()) outcome.messages.emplace_back(view.message);
+    return outcome;
+}
+
+SessionOutcome Session::Load(const std::string& path) {
+    const LoadResult result = LoadTraceFile(*traces_, path, *files_);
+    SessionOutcome outcome;
+    outcome.messages = result.messages;
+    outcome.detail = result.detail;
+    if (!result.Replaced()) return outcome;
+    tracesLoaded_ = true;
+    outcome.tracesReplaced = true;
+    outcome.Merge(FullView());
+    RefreshSidePanel(outcome);
+    eventMarks_ = false;
+    FillEventTableInto(outcome);
+    return outcome;
+}
+
+SessionOutcome Session::Save(const std::string& path) {
+    const SaveResult result = SaveTraceSet(*traces_, path, files_->image);
+    SessionOutcome outcome;
+    outcome.messages = result.messages;
+    outcome.detail = result.detail;
+    return outcome;
+}
+
+SessionOutcome Session::ImportTextSamples(const std::string& path) {
+    SessionOutcome outcome;
+    if (lumetra::ImportTextSamples(path, *traces_))
+        outcome.redraw = true;
+    else
+        outcome.messages.emplace_back(texts::kReadFileError);
+    return outcome;
+}
+
+SessionOutcome Session::Analyse() {
+    SessionOutcome outcome;
+    if (traces_->traceCount == 0) return outcome;
+    eventMarks_ = false;
+    if (RunAnalysis(*traces_, *analyse_).LaunchReceiveFailed()) {
+        if (const auto text = SelectText(texts::kLaunchReceiveFailed, text_.language))
+            outcome.messages.emplace_back(*text);
+    }
+    selectedEventRow_ = 0;
+    FillEventTableInto(outcome);
+    return outcome;
+}
+
+std::optional<SessionOutcome> Session::SelectSlot(int slot) {
+    if (!lumetra::SelectSlot(*traces_, slot)) return std::nullopt;
+    SessionOutcome outcome;
+    RefreshSidePanel(outcome);
+    outcome.redraw = true;
+    selectedEventRow_ = 0;
+    FillEventTableInto(outcome);
+    return outcome;
+}
+
+SessionOutcome Session::NextCurve() {
+    if (traces_->traceCount < 2) return {};
+    return SelectSlot(NextSlot(*traces_)).value_or(SessionOutcome{});
+}
+
+SessionOutcome Session::FitView(int clientWidth, int clientHeight) {
+    view_.FitView(*traces_, clientWidth, clientHeight);
+    return FromView({true, {}}, false);
+}
+
+SessionOutcome Session::FullView() {
+    view_.FullView(*traces_);
+    return FromView({true, {}}, true);
+}
+
+SessionOutcome Session::MagnifyHorizontal() {
+    return FromView(view_.MagnifyHorizontal(*traces_), true);
+}
+
+SessionOutcome Session::ReduceHorizontal() {
+    return FromView(view_.ReduceHorizontal(*traces_), true);
+}
+
+SessionOutcome Session::MagnifyVertical() {
+    const ViewFrame frame = ComputeViewFrame(*this);
+    return FromView(view_.MagnifyVertical(*traces_, *frame.pixelColumns, text_), false);
+}
+
+SessionOutcome Session::ReduceVertical() {
+    const ViewFrame frame = ComputeViewFrame(*this);
+    return FromView(view_.ReduceVertical(*traces_, *frame.pixelColumns, text_), false);
+}
+
+SessionOutcome Session::ShiftUp() {
+    return FromView(view_.ShiftUp(), false);
+}
+
+SessionOutcome Session::ShiftDown() {
+    return FromView(view_.ShiftDown(), false);
+}
+
+SessionOutcome Session::ClickPlot(int x, int y) {
+    return FromView(view_.ClickPlot(*traces_, x, y), true);
+}
+
+SessionOutcome Session::MoveMarkerLeft() {
+    return FromView(view_.MoveMarkerLeft(*traces_), true);
+}
+
+SessionOutcome Session::MoveMarkerRight() {
+    return FromView(view_.MoveMarkerRight(*traces_), true);
+}
+
+SessionOutcome Session::ToggleActiveMarker() {
+    return FromView(view_.ToggleActiveMarker(), true);
+}
+
+SessionOutcome Session::ClickEventRow(int row) {
+    if (!view_.ClickEventRow(*traces_, row)) return {};
+    selectedEventRow_ = row;
+    return FromView({true, {}}, true);
+}
+
+SessionOutcome Session::SetMarkers(int a, int b) {
+    if (a < 0 || b < a || b >= kSamplesPerTrace) return {};
+    traces_->markerA = static_cast<uint16_t>(a);
+    traces_->markerB = static_cast<uint16_t>(b);
+    return FullView();
+}
+
+ViewFrame ComputeViewFrame(const Session& session) {
+    return ComputeViewFrame(session.Traces(), session.View(), session.EventMarksShown(), session.Text());
+}
+
+}  // namespace lumetra

@@ -1,0 +1,155 @@
+// The state of one run of the program and its verbs. A Session owns the trace set, the view
+// geometry and markers, the event marks, the selected event-table row, the analysis object, the
+// file workspace and the text settings. The main window and lumetra-cli both drive a Session, so
+// what happens after a load, an analysis or a change of the current trace is written once, here.
+// Every verb returns what it changed and the messages to show; the caller refreshes its controls
+// and shows the messages.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/eventtable.h"
+#include "editing/eventediting.h"
+#include "editing/fiberinfoform.h"
+#include "model/traceset.h"
+#include "text/sidepaneltexts.h"
+#include "text/textsettings.h"
+#include "view/traceview.h"
+#include "view/viewframe.h"
+
+namespace lumetra {
+
+class CAnalyse;
+class PrintJob;
+struct FileWorkspace;
+struct PrintRequest;
+
+// What a verb changed, for the controls that show it, and the messages to show in order.
+struct SessionOutcome {
+    bool tracesReplaced = false;  // a new trace group: unit-dependent headers, commands enabled
+    bool sidePanel = false;       // the side panel values changed (SidePanel())
+    bool eventRows = false;       // the event table is to be refilled (EventRows()), row 0 selected
+    bool redraw = false;          // the plot is to be repainted (ComputeViewFrame)
+    bool markersMoved = false;    // the marker samples or the active marker changed
+    std::vector<std::string> messages;
+    std::string detail;  // facts of a failed load or save for a terminal: which file, block and offset
+
+    // Adds what other changed and its messages after these.
+    void Merge(const SessionOutcome& other);
+};
+
+class Session {
+public:
+    explicit Session(TextSettings text);
+    // A session over a trace set made elsewhere (a simulated or hand-made set); the set counts as
+    // not loaded from a file, and its markers are kept.
+    Session(TextSettings text, std::unique_ptr<TraceSet> traces);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const TextSettings& Text() const { return text_; }
+    const TraceSet& Traces() const { return *traces_; }
+    const TraceView& View() const { return view_; }
+    // Set by the first successful load, never cleared: gates the commands that need traces.
+    bool TracesLoaded() const { return tracesLoaded_; }
+    // Whether the event marks of the current trace are drawn.
+    bool EventMarksShown() const { return eventMarks_; }
+    // The event-table row last clicked; 0 after an analysis and a change of the current trace.
+    int SelectedEventRow() const { return selectedEventRow_; }
+    const CAnalyse& Analysis() const { return *analyse_; }
+
+    // The event-table rows of the current trace and the side-panel values, in the session's language.
+    std::vector<EventTableRow> EventRows() const;
+    SidePanelTexts SidePanel() const;
+
+    // Files. Load replaces the trace set with the file's wavelength group; on success it shows the
+    // whole trace, refreshes the side panel and refills the event table (markers on the first and
+    // the last stored event). A failed load changes nothing and returns the messages.
+    SessionOutcome Load(const std::string& path);
+    SessionOutcome Save(const std::string& path);
+    // Comma-separated levels of a text file into slot 0.
+    SessionOutcome ImportTextSamples(const std::string& path);
+
+    // The automatic analysis of the current trace; its rows replace the trace's events, the
+    // selected row becomes 0 and the event table is refilled.
+    SessionOutcome Analyse();
+    // Refills the event table from the current trace's events; with events, the markers go on the
+    // first and the last one and the event marks are shown.
+    SessionOutcome FillEventTable();
+    // "Change Curve": the next loaded trace becomes current (nothing with fewer than two traces).
+    SessionOutcome NextCurve();
+    // Makes a loaded slot current as NextCurve does; empty (nothing changed) for an empty slot.
+    std::optional<SessionOutcome> SelectSlot(int slot);
+
+    // The view. FitView: a size change of the main window's client area.
+    SessionOutcome FitView(int clientWidth, int clientHeight);
+    SessionOutcome FullView();
+    SessionOutcome MagnifyHorizontal();
+    SessionOutcome ReduceHorizontal();
+    SessionOutcome MagnifyVertical();
+    SessionOutcome ReduceVertical();
+    SessionOutcome ShiftUp();
+    SessionOutcome ShiftDown();
+
+    // The markers. ClickPlot takes a position in the main window's client area.
+    SessionOutcome ClickPlot(int x, int y);
+    SessionOutcome MoveMarkerLeft();
+    SessionOutcome MoveMarkerRight();
+    SessionOutcome ToggleActiveMarker();
+    // A click on an event-table row: the markers on that event or section; nothing for other rows.
+    SessionOutcome ClickEventRow(int row);
+    // Marker A on sample a and B on sample b (a <= b < trace length), then the whole trace.
+    SessionOutcome SetMarkers(int a, int b);
+    // The active marker on a sample, as a click in the plot would put it.
+    SessionOutcome PlaceActiveMarker(int sample);
+
+    // Correcting the analysis (sessionediting.cpp). New thresholds run the analysis again.
+    SessionOutcome SetThresholds(const AnalysisThresholds& thresholds);
+    // The add command's proposal for an event at the active marker (a trial run of the analysis);
+    // AddEvent inserts the accepted values of the last proposal. The messages are the refusal or
+    // the trial's launch/receive failure.
+    const EventProposal& ProposeEvent(std::vector<std::string>& messages);
+    SessionOutcome AddEvent(const EventDialogData& accepted);
+    // The event of event-table row `row` (-1: none selected) deleted, or rewritten with the
+    // accepted values of the modify dialog that PrepareModify(row) started.
+    SessionOutcome DeleteEvent(int row);
+    ModifyStart PrepareModify(int row) const;
+    SessionOutcome ModifyEvent(const EventDialogData& accepted);
+    // The fiber information of the current trace; storing it refreshes the side panel, and a
+    // changed launch or receive length runs the analysis again.
+    FiberInfoForm FiberInformation() const;
+    SessionOutcome StoreFiberInformation(const FiberInfoForm& form);
+    // The request of the Print and Preview commands (sessionprint.cpp): one loaded trace prints
+    // its report from the session's values (analysed first when it has no events), several print
+    // one report per loaded file through the job's file list. The job takes the session's thresholds
+    // and texts for files that carry none. Returns the message to show, or empty.
+    std::string BuildPrintRequest(PrintJob& job, PrintRequest& request);
+
+    // The message of a refusal in the session's language (empty for nullptr).
+    std::string MessageOf(const TriText* text) const;
+
+private:
+    // Refreshes what the side panel shows: indices it cannot show are replaced first.
+    void RefreshSidePanel(SessionOutcome& outcome);
+    void FillEventTableInto(SessionOutcome& outcome);
+    SessionOutcome FromView(const ViewOutcome& view, bool markersMoved);
+
+    TextSettings text_;
+    std::unique_ptr<TraceSet> traces_;
+    std::unique_ptr<FileWorkspace> files_;
+    std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run
+    TraceView view_;
+    bool tracesLoaded_ = false;
+    bool eventMarks_ = false;
+    int selectedEventRow_ = 0;
+    EventProposal proposal_;  // of the last ProposeEvent
+};
+
+// The frame of the session's current view (ComputeViewFrame of its set, view and event marks).
+ViewFrame ComputeViewFrame(const Session& session);
+
+}  // namespace lumetra

@@ -1,0 +1,82 @@
+// The editing verbs of the session: thresholds, add, delete and modify event, fiber information.
+// The work on the rows is done by the editing functions; the session keeps what the window shows in
+// step (event table, side panel, analysis after a change of thresholds or fiber lengths).
+#include "analysis/canalyse.h"
+#include "model/conversions.h"
+#include "session/session.h"
+#include "text/analysistexts.h"
+#include "text/language.h"
+#include "view/traceview.h"
+
+namespace lumetra {
+
+std::string Session::MessageOf(const TriText* text) const {
+    if (text == nullptr) return {};
+    return std::string(SelectText(*text, text_.language).value_or(""));
+}
+
+SessionOutcome Session::PlaceActiveMarker(int sample) {
+    SetMarkerSample(*traces_, view_.activeMarker, sample);
+    SessionOutcome outcome;
+    outcome.redraw = true;
+    outcome.markersMoved = true;
+    return outcome;
+}
+
+SessionOutcome Session::SetThresholds(const AnalysisThresholds& thresholds) {
+    traces_->thresholds = thresholds;
+    return Analyse();
+}
+
+const EventProposal& Session::ProposeEvent(std::vector<std::string>& messages) {
+    proposal_ = lumetra::ProposeEvent(*traces_, *analyse_, MarkerSample(*traces_, view_.activeMarker));
+    if (proposal_.refusal != nullptr) {
+        messages.push_back(MessageOf(proposal_.refusal));
+    } else if (proposal_.launchReceiveFailed) {
+        messages.push_back(MessageOf(&texts::kLaunchReceiveFailed));
+    }
+    return proposal_;
+}
+
+SessionOutcome Session::AddEvent(const EventDialogData& accepted) {
+    TraceRecord& slot = traces_->Current();
+    if (!InsertEvent(slot, accepted, CurrentSpacing(*traces_), proposal_.markers)) return {};
+    selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
+    return FillEventTable();
+}
+
+SessionOutcome Session::DeleteEvent(int row) {
+    TraceRecord& slot = traces_->Current();
+    if (const TriText* refusal = lumetra::DeleteEvent(slot, row, view_.activeMarker)) {
+        SessionOutcome outcome;
+        outcome.messages.push_back(MessageOf(refusal));
+        return outcome;
+    }
+    selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
+    return FillEventTable();
+}
+
+ModifyStart Session::PrepareModify(int row) const {
+    return lumetra::PrepareModify(traces_->Current(), row, view_.activeMarker, traces_->condition.lengthUnit);
+}
+
+SessionOutcome Session::ModifyEvent(const EventDialogData& accepted) {
+    TraceRecord& slot = traces_->Current();
+    ApplyModify(slot, accepted, CurrentSpacing(*traces_));
+    selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
+    return FillEventTable();
+}
+
+FiberInfoForm Session::FiberInformation() const {
+    return FiberInfoFormOf(*traces_, traces_->currentSlot);
+}
+
+SessionOutcome Session::StoreFiberInformation(const FiberInfoForm& form) {
+    const bool lengthsChanged = StoreFiberInfo(*traces_, traces_->currentSlot, form);
+    SessionOutcome outcome;
+    RefreshSidePanel(outcome);
+    if (lengthsChanged) outcome.Merge(Analyse());
+    return outcome;
+}
+
+}  // namespace lumetra
