@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "files/filebytes.h"
 #include "files/fileflow.h"
 #include "files/filenames.h"
 #include "files/legacyfile.h"
@@ -124,7 +125,10 @@ TEST_F(FileFlow, GroupsTheWavelengthsOfOneMeasurement) {
     test::WriteFile(folder.Path("x1490.sor"), TraceAt(1490, 1600000001));             // a second later
     test::WriteFile(folder.Path("x1260.sor"), TraceAt(1260, 1600000000, 600001));     // another range
     test::WriteFile(folder.Path("x1650.sor"), TraceAt(1650, 1600000000, 600000, 2));  // two pulse widths
+    const uint64_t openedBefore = FilesOpened();
     ASSERT_TRUE(LoadTraceFile(*set, folder.Path("x1310.sor"), work).Replaced());
+    // The search and the load read every file of the folder once, members and candidates alike.
+    EXPECT_EQ(FilesOpened() - openedBefore, 6u);
     EXPECT_EQ(LoadedWavelengths(), (std::vector<int>{1, 6, 8}));
     EXPECT_EQ(set->slots[0].samples[0], 65535 - 10);
     EXPECT_EQ(set->slots[1].samples[0], 65535 - 20);
@@ -176,7 +180,9 @@ TEST_F(FileFlow, GroupsAtMostFourAndKeepsTheExtensionsCase) {
 TEST_F(FileFlow, MultimodePairsPutEightFiftyFirst) {
     test::WriteFile(folder.Path("m850.sor"), TraceAt(850));
     test::WriteFile(folder.Path("m1300.sor"), TraceAt(1300));
+    const uint64_t openedBefore = FilesOpened();
     ASSERT_TRUE(LoadTraceFile(*set, folder.Path("m1300.sor"), work).Replaced());
+    EXPECT_EQ(FilesOpened() - openedBefore, 2u);
     EXPECT_EQ(LoadedWavelengths(), (std::vector<int>{10, 11}));
     EXPECT_EQ(set->slots[0].fileName, "m850.sor");
 }

@@ -1,14 +1,13 @@
-// The command table of lumetra-cli; each command lives in its own file.
+// The command table of lumetra-cli; each command lives in its own file, the commands that draw in
+// lumetra-cli-draw (drawmain.cpp).
 #include "cli/commands.h"
 
 namespace lumetra::cli {
 
 int RunInfo(const Arguments& args, const TextSettings& text);      // infocommand.cpp
 int RunSave(const Arguments& args, const TextSettings& text);      // savecommand.cpp
-int RunRender(const Arguments& args, const TextSettings& text);    // rendercommand.cpp
 int RunSimulate(const Arguments& args, const TextSettings& text);  // simulatecommand.cpp
 int RunAnalyse(const Arguments& args, const TextSettings& text);   // analysecommand.cpp
-int RunReport(const Arguments& args, const TextSettings& text);    // reportcommand.cpp
 int RunConvert(const Arguments& args, const TextSettings& text);   // convertcommand.cpp
 int RunEdit(const Arguments& args, const TextSettings& text);      // editcommand.cpp
 int RunCheck(const Arguments& args, const TextSettings& text);     // checkcommand.cpp
@@ -39,12 +38,12 @@ const std::vector<Command>& AllCommands() {
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
          "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
          "--marker-a/-b: marker sample indices",
-         RunRender},
+         nullptr},
         {"report", "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--png DIR [--dpi N]]",
          "print test reports into an A4 PDF: the files as they are stored, one per page or N per sheet "
          "(--analyse: each file opened, analysed and printed as the Print command does; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
-         RunReport},
+         nullptr},
         {"check", "FILE|DIR... [--json] [--jobs N]",
          "check every trace file named or found below DIR: edition, blocks, checksum and values out of range, "
          "each a warning or an error; exit 1 when a file has an error (--jobs: files checked in parallel, default "

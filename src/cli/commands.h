@@ -21,6 +21,7 @@ struct Command {
     std::string_view name;
     std::string_view usage;    // one line: arguments and options
     std::string_view summary;  // one line: what it does
+    // Null for the commands that draw (render, report): lumetra-cli hands them to lumetra-cli-draw.
     int (*run)(const Arguments& args, const TextSettings& text);
 };
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/drawingprogram.h"
 #include "cli/help.h"
 #include "text/runsettings.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
             PrintCommandHelp(command, std::cout);
             return kExitOk;
         }
+        if (!command.run) return ExecDrawingProgram(argv);
         return command.run(rest, settings.text);
     }
     std::cerr << "lumetra-cli: unknown command \"" << name << "\" (see --help)\n";

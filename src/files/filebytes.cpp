@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +16,8 @@
 namespace lumetra {
 
 namespace {
+
+std::atomic<uint64_t> filesOpened{0};
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -50,9 +53,14 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
+uint64_t FilesOpened() {
+    return filesOpened.load(std::memory_order_relaxed);
+}
+
 FileReadStatus ReadFileInto(const std::string& path, std::vector<uint8_t>& buffer, size_t maxBytes) {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) return FileReadStatus::kCannotOpen;
+    filesOpened.fetch_add(1, std::memory_order_relaxed);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileReadStatus::kCannotOpen;
     if (static_cast<uint64_t>(info.st_size) > maxBytes) return FileReadStatus::kTooLarge;

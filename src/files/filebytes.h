@@ -14,6 +14,10 @@ enum class FileReadStatus { kOk, kCannotOpen, kTooLarge };
 // Reads the whole file into buffer, reusing its storage. Files above maxBytes are refused.
 FileReadStatus ReadFileInto(const std::string& path, std::vector<uint8_t>& buffer, size_t maxBytes);
 
+// How many files ReadFileInto has opened in this process: tests and benchmarks count the reads of a
+// load with it.
+uint64_t FilesOpened();
+
 // Writes bytes to a new temporary file in the folder of path, flushes it and renames it over path.
 // On failure the temporary file is removed and an existing file at path is left untouched.
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);

@@ -46,21 +46,22 @@ LoadResult ReadFailure(const std::string& path, const ReadError& error, UiLangua
 }
 
 LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::string& folder, FileWorkspace& work) {
-    const std::vector<std::string> group = FindWavelengthGroup(path, work.image);
+    const std::vector<GroupFile> group = FindWavelengthGroup(path, work.bytes, work.image, work.siblingBytes);
     if (group.empty()) {
-        if (!work.image.LastError().block.empty()) return ReadFailure(path, work.image.LastError(), work.Text().language);
+        if (!work.image.LastError().block.empty())
+            return ReadFailure(path, work.image.LastError(), work.Text().language);
         return Failure(LoadStatus::kLoadFailed, nullptr, path + ": no pulse width in FxdParams", work.Text().language);
     }
     const int count = static_cast<int>(group.size());
     // Slot 0's file is read last, so the image holds it for the group steps.
     for (int k = count - 1; k >= 0; --k) {
-        if (work.image.Read(group[k]) != SorStatus::kOk) {
-            return ReadFailure(group[k], work.image.LastError(), work.Text().language);
+        if (work.image.ReadBytes(group[k].bytes) != SorStatus::kOk) {
+            return ReadFailure(group[k].path, work.image.LastError(), work.Text().language);
         }
         LoadImageIntoSlot(work.image, staging, k);
     }
     ApplyGroupSteps(work.image, staging, count);
-    for (int k = 0; k < count; ++k) RecordFile(staging.slots[k], group[k], folder);
+    for (int k = 0; k < count; ++k) RecordFile(staging.slots[k], group[k].path, folder);
     return {};
 }
 
@@ -98,7 +99,8 @@ LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::stri
         slot.eventCount = 0;
         slot.events.fill(EventRecord{});
     }
-    LoadResult result = IsSorTraceFile(work.bytes) ? LoadSorGroup(staging, path, folder, work) : LoadLegacy(staging, path, folder, work);
+    LoadResult result = IsSorTraceFile(work.bytes) ? LoadSorGroup(staging, path, folder, work)
+                                                   : LoadLegacy(staging, path, folder, work);
     if (result.Replaced()) set = std::move(staging);
     return result;
 }

@@ -8,19 +8,22 @@
 #include <vector>
 
 #include "files/sorfilerw.h"
+#include "files/wavelengthgroup.h"
 #include "model/traceset.h"
 
 namespace lumetra {
 
 // Working storage reused by every load and save: the SR-4731 image (with the text settings of
-// the files and messages) and the staging set a load fills before it replaces the caller's set.
+// the files and messages), the staging set a load fills before it replaces the caller's set, and
+// the bytes of the files a load reads, each read once.
 struct FileWorkspace {
     explicit FileWorkspace(TextSettings text = {}) : image(std::move(text)) {}
     const TextSettings& Text() const { return image.Text(); }
 
     CSorFileRW image;
     std::unique_ptr<TraceSet> staging = std::make_unique<TraceSet>();
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;   // the opened file's
+    SiblingBuffers siblingBytes;  // its wavelength siblings'
 };
 
 enum class LoadStatus {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
+#include "files/filebytes.h"
 #include "model/conversions.h"
 #include "model/tables.h"
 
@@ -29,41 +31,50 @@ bool AllDigits(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> FindWavelengthGroup(const std::string& path, CSorFileRW& image) {
-    if (image.ReadFixedParams(path) != SorStatus::kOk) return {};
+std::vector<GroupFile> FindWavelengthGroup(const std::string& path, std::span<const uint8_t> bytes, CSorFileRW& image,
+                                           SiblingBuffers& buffers) {
+    if (image.ReadFixedParamsBytes(bytes) != SorStatus::kOk) return {};
     const Acquisition opened = AcquisitionOf(image.fxdParams);
     if (opened.pulseWidthCount < 1) return {};
+    const GroupFile alone{path, bytes};
 
     // The wavelength and the extension at the end of the name: "1310.sor" or "850.sor".
     const size_t suffixLength = image.fxdParams.actualWavelength >= 10000 ? 8 : 7;
-    if (path.size() < suffixLength) return {path};
+    if (path.size() < suffixLength) return {alone};
     const std::string digits = path.substr(path.size() - suffixLength, suffixLength - 4);
-    if (!AllDigits(digits) || std::stoul(digits) != opened.wavelengthNm) return {path};
+    if (!AllDigits(digits) || std::stoul(digits) != opened.wavelengthNm) return {alone};
     const std::string stem = path.substr(0, path.size() - suffixLength);
 
-    auto matches = [&](const std::string& candidate, bool checkWavelength, uint16_t nm) {
-        if (image.ReadFixedParams(candidate) != SorStatus::kOk) return false;
+    // A candidate is read whole into the next free buffer, which it keeps when it belongs.
+    size_t used = 0;
+    auto sibling = [&](const std::string& candidate, bool checkWavelength, uint16_t nm) -> std::optional<GroupFile> {
+        std::vector<uint8_t>& buffer = buffers[used];
+        if (ReadFileInto(candidate, buffer, kMaxTraceFileBytes) != FileReadStatus::kOk) return std::nullopt;
+        if (image.ReadFixedParamsBytes(buffer) != SorStatus::kOk) return std::nullopt;
         const Acquisition other = AcquisitionOf(image.fxdParams);
-        return other.stamp == opened.stamp && other.pulseWidthCount == opened.pulseWidthCount &&
-               other.range == opened.range && (!checkWavelength || other.wavelengthNm == nm);
+        if (other.stamp != opened.stamp || other.pulseWidthCount != opened.pulseWidthCount ||
+            other.range != opened.range || (checkWavelength && other.wavelengthNm != nm))
+            return std::nullopt;
+        ++used;
+        return GroupFile{candidate, buffer};
     };
 
     const uint16_t w = opened.wavelengthNm;
     if (w == 850 || w == 1300) {
-        const uint16_t sibling = w == 850 ? 1300 : 850;
-        const std::string siblingPath = stem + std::to_string(sibling) + ".sor";
-        if (!matches(siblingPath, true, sibling)) return {path};
-        return w == 850 ? std::vector<std::string>{path, siblingPath} : std::vector<std::string>{siblingPath, path};
+        const uint16_t other = w == 850 ? 1300 : 850;
+        const std::optional<GroupFile> found = sibling(stem + std::to_string(other) + ".sor", true, other);
+        if (!found) return {alone};
+        return w == 850 ? std::vector<GroupFile>{alone, *found} : std::vector<GroupFile>{*found, alone};
     }
 
     const std::string extension = path.substr(path.size() - 4);
     static constexpr uint16_t kCandidates[] = {1260, 1310, 1490, 1550, 1625, 1650};
     const size_t tried = w > 1600 ? 3 : std::size(kCandidates);
-    std::vector<std::string> group{path};
+    std::vector<GroupFile> group{alone};
     for (size_t i = 0; i < tried && group.size() < kSlotCount; ++i) {
         if (kCandidates[i] == w) continue;
-        const std::string candidate = stem + std::to_string(kCandidates[i]) + extension;
-        if (matches(candidate, false, 0)) group.push_back(candidate);
+        if (std::optional<GroupFile> found = sibling(stem + std::to_string(kCandidates[i]) + extension, false, 0))
+            group.push_back(std::move(*found));
     }
     return group;
 }

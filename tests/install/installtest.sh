@@ -30,7 +30,7 @@ install)
     ;;
 files)
     expected=(
-        bin/lumetra bin/lumetra-cli
+        bin/lumetra bin/lumetra-cli libexec/lumetra/lumetra-cli-draw
         "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
         "share/mime/packages/$app_id.xml" "share/icons/hicolor/scalable/apps/$app_id.svg"
         share/man/man1/lumetra.1.gz share/man/man1/lumetra-cli.1.gz
@@ -103,6 +103,10 @@ programs)
     done
     "$usr/bin/lumetra-cli" info "$usr/share/lumetra/demo/demo-1310.sor" >"$scratch/info" || fail "lumetra-cli info"
     grep -q "^Traces: 2" "$scratch/info" || fail "lumetra-cli info: $(head -n 3 "$scratch/info")"
+    # The commands that draw run through the drawing program in the installation's libexec folder.
+    env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/lumetra-cli" render "$usr/share/lumetra/demo/demo-1310.sor" \
+        -o "$scratch/view.png" || fail "lumetra-cli render"
+    file "$scratch/view.png" | grep -q "PNG image data" || fail "lumetra-cli render wrote no PNG"
     ;;
 completion)
     output=$(PATH="$usr/bin:$PATH" bash -c '

@@ -1,0 +1,34 @@
+// lumetra-cli-draw: the commands of lumetra-cli that draw. lumetra-cli runs it with its own
+// arguments once it has answered --help and the other texts about itself.
+#include <iostream>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "cli/drawingprogram.h"
+#include "text/runsettings.h"
+
+namespace lumetra::cli {
+int RunRender(const Arguments& args, const TextSettings& text);  // rendercommand.cpp
+int RunReport(const Arguments& args, const TextSettings& text);  // reportcommand.cpp
+}  // namespace lumetra::cli
+
+int main(int argc, char** argv) {
+    using namespace lumetra::cli;
+    const lumetra::RunSettingsResult settings = lumetra::ParseRunSettings(Arguments(argv + 1, argv + argc));
+    if (!settings.ok) {
+        std::cerr << "lumetra-cli: " << settings.error << '\n';
+        return kExitUsage;
+    }
+    const Arguments& args = settings.rest;
+    struct DrawingCommand {
+        std::string_view name;
+        int (*run)(const Arguments& args, const lumetra::TextSettings& text);
+    };
+    for (const DrawingCommand& command : {DrawingCommand{"render", RunRender}, DrawingCommand{"report", RunReport}}) {
+        if (!args.empty() && args[0] == command.name)
+            return command.run(Arguments(args.begin() + 1, args.end()), settings.text);
+    }
+    std::cerr << kDrawingProgramName
+              << ": runs the commands render and report of lumetra-cli (see lumetra-cli --help)\n";
+    return kExitUsage;
+}
