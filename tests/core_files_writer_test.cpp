@@ -193,6 +193,23 @@ TEST(SorWriter, MapSizesMatchTheBytesWritten) {
     EXPECT_EQ(reader.genParams.comment, "Zürich ÷ 2");
 }
 
+// Eight bytes at a time give the register of the bit-by-bit definition, at every length and
+// alignment of the tail.
+TEST(SorChecksum, EqualsTheBitwiseCrcAtEveryLength) {
+    std::vector<uint8_t> bytes(300);
+    uint32_t state = 12345;
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 16);
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        uint16_t crc = 0xFFFF;
+        for (size_t i = 0; i < length; ++i) {
+            crc ^= static_cast<uint16_t>(bytes[i] << 8);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+        }
+        ASSERT_EQ(Crc16Ccitt(std::span(bytes.data(), length)), crc) << length;
+    }
+}
+
 // The checksum is the CRC-16 of every byte before it; a file with a wrong checksum still loads.
 TEST(SorChecksum, WrittenAsTheCrcOfTheBytesBeforeIt) {
     EXPECT_EQ(Crc16Ccitt(std::span(reinterpret_cast<const uint8_t*>("123456789"), 9)), 0x29B1);
