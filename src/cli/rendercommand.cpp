@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "cli/loadfile.h"
+#include "cli/offscreenapplication.h"
 #include "cli/options.h"
 #include "session/session.h"
 #include "view/paintview.h"
@@ -134,13 +135,7 @@ int RunRender(const Arguments& args, const TextSettings& text) {
     ApplyViewRequest(session, request);
     const ViewFrame frame = ComputeViewFrame(session);
 
-    // Qt's offscreen platform, chosen before the application object exists.
-    static int qtArgc = 1;
-    static char qtName[] = "lumetra-cli";
-    static char* qtArgv[] = {qtName, nullptr};
-    if (!QGuiApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QGuiApplication> application =
-        QGuiApplication::instance() ? nullptr : std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    const std::unique_ptr<QGuiApplication> application = StartOffscreenApplication();
 
     QImage image(frame.view.Width1(), frame.view.Height1(), QImage::Format_RGB32);
     {

@@ -13,6 +13,7 @@
 #include "analysis/analysisdriver.h"
 #include "app/fonts.h"
 #include "cli/loadfile.h"
+#include "cli/offscreenapplication.h"
 #include "cli/options.h"
 #include "print/buildrequest.h"
 #include "print/loadfileintorequest.h"
@@ -185,12 +186,7 @@ int RunReport(const Arguments& args, const TextSettings& text) {
     ReportOptions options;
     if (const std::string error = ParseReportOptions(args, options); !error.empty()) return UsageError(kName, error);
 
-    static int qtArgc = 1;
-    static char qtName[] = "lumetra-cli";
-    static char* qtArgv[] = {qtName, nullptr};
-    if (!QGuiApplication::instance()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QGuiApplication> application =
-        QGuiApplication::instance() ? nullptr : std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    const std::unique_ptr<QGuiApplication> application = StartOffscreenApplication();
     InstallFontSubstitutions(text.language);
 
     bool allRead = true;

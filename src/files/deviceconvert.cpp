@@ -1,11 +1,11 @@
 #include "files/deviceconvert.h"
 
 #include <cmath>
-#include <ctime>
 
 #include "files/devicesamples.h"
 #include "files/sorfillimage.h"
 #include "model/conversions.h"
+#include "model/localtime.h"
 #include "model/numeric.h"
 #include "text/format.h"
 
@@ -19,16 +19,9 @@ constexpr uint16_t kNoEventsMarkerB = 8192;
 // The record's date and time as local time, daylight saving as the system knows it; 0 when it
 // cannot be represented.
 uint32_t TimeStampOf(const DeviceRecord& record) {
-    std::tm local{};
-    local.tm_year = record.year - 1900;
-    local.tm_mon = record.month - 1;
-    local.tm_mday = record.day;
-    local.tm_hour = record.hour;
-    local.tm_min = record.minute;
-    local.tm_sec = record.second;
-    local.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&local);
-    if (seconds < 0 || seconds > static_cast<std::time_t>(UINT32_MAX)) return 0;
+    const int64_t seconds =
+        SecondsOfLocal({record.year, record.month, record.day, record.hour, record.minute, record.second});
+    if (seconds < 0 || seconds > static_cast<int64_t>(UINT32_MAX)) return 0;
     return static_cast<uint32_t>(seconds);
 }
 

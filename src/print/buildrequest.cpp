@@ -17,23 +17,6 @@ int32_t TenthMetresOf(int32_t travelTime, float groupIndex) {
     return static_cast<int32_t>(TravelTimeToKm(travelTime, static_cast<uint32_t>(groupIndex * 100000.0)) * 10000 + 0.5);
 }
 
-void CopyFiberInformation(const FiberInformation& fiber, PrintRequest& request) {
-    request.cableId = CutText(fiber.cableId, kShortTextChars);
-    request.fiberId = CutText(fiber.fiberId, kShortTextChars);
-    request.fiberType = fiber.fiberType;
-    request.startLocation = CutText(fiber.startLocation, kLocationChars);
-    request.endLocation = CutText(fiber.endLocation, kLocationChars);
-    request.cableCode = CutText(fiber.cableCode, kShortTextChars);
-    request.dataFlag = fiber.dataFlag.substr(0, 2);
-    request.launchFiberTime = fiber.launchFiberTime;
-    request.launchFiberDistance = fiber.launchFiberDistance;
-    request.operatorName = CutText(fiber.operatorName, kOperatorChars);
-    request.taskId = CutText(fiber.taskId, kShortTextChars);
-    request.user = CutText(fiber.user, kShortTextChars);
-    request.deviceName = CutText(fiber.deviceName, kShortTextChars);
-    request.comment = CutText(fiber.comment, kCommentChars);
-}
-
 }  // namespace
 
 std::string BuildSnapshotRequest(TraceSet& set, CAnalyse& analyse, const AbResult& ab, int activeMarker,

@@ -94,17 +94,8 @@ void FillFromSorImage(const CSorFileRW& image, const std::string& path, const st
 
     FiberInformation fiber;
     LoadFiberInformation(image.genParams, fiber);
-    request.cableId = CutText(fiber.cableId, kShortTextChars);
-    request.fiberId = CutText(fiber.fiberId, kShortTextChars);
-    request.fiberType = fiber.fiberType;
-    request.startLocation = CutText(fiber.startLocation, kLocationChars);
-    request.endLocation = CutText(fiber.endLocation, kLocationChars);
-    request.cableCode = CutText(fiber.cableCode, kShortTextChars);
-    request.dataFlag = fiber.dataFlag.substr(0, 2);
-    request.launchFiberTime = fiber.launchFiberTime;
+    CopyFiberInformation(fiber, request);
     request.launchFiberDistance = image.genParams.present ? TenthMetresOf(fiber.launchFiberTime, g) : 0;
-    request.operatorName = CutText(fiber.operatorName, kOperatorChars);
-    request.comment = CutText(fiber.comment, kCommentChars);
     TakeContextTexts(context, request);
 
     request.eventCount = 0;

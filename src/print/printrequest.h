@@ -18,6 +18,11 @@ namespace lumetra {
 // "%4d-%d-%d %2d:%02d:%02d" (year, month, day, hour, minute, second): the dates of the report.
 std::string ReportDateText(const LocalDateTime& time);
 
+struct PrintRequest;
+
+// The fiber texts (cut to their field lengths), type, data flag and launch fiber of a trace.
+void CopyFiberInformation(const FiberInformation& fiber, PrintRequest& request);
+
 // Field lengths of the request's texts, in characters; longer texts are cut.
 inline constexpr size_t kFileNameChars = 255;
 inline constexpr size_t kShortTextChars = 20;

@@ -1,0 +1,14 @@
+#include "cli/offscreenapplication.h"
+
+namespace lumetra::cli {
+
+std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
+    if (QGuiApplication::instance()) return nullptr;
+    static int argc = 1;
+    static char name[] = "lumetra-cli";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace lumetra::cli
