@@ -54,18 +54,21 @@ int CAnalyse::MedianOf(const int* values, int count) {
     if (count <= 0) return 0;
     std::array<int, 200> copy{};
     std::copy(values, values + count, copy.begin());
-    for (int place = 0; place <= count / 2; ++place) {
-        const auto smallest = std::min_element(copy.begin() + place, copy.begin() + count);
-        std::iter_swap(copy.begin() + place, smallest);
-    }
+    // The element a selection sort would put at count/2: the value of that rank in sorted order.
+    std::nth_element(copy.begin(), copy.begin() + count / 2, copy.begin() + count);
     return copy[count / 2];
 }
 
 void CAnalyse::ComputeDerivative() {
     derivative.fill(0);
     slopeClass.fill(0);
+    // The two 10-sample window sums slide along the trace one sample at a time.
+    int near = static_cast<int>(WindowSum(samples, 1, 10));
+    int far = static_cast<int>(WindowSum(samples, 81, 10));
     for (int i = 1; i <= 15999; ++i) {
-        derivative[i] = MeanFrom(samples, i, 10) - MeanFrom(samples, i + 80, 10);
+        derivative[i] = near / 10 - far / 10;
+        near += samples[i + 10] - samples[i];
+        far += samples[i + 90] - samples[i + 80];
     }
 }
 

@@ -9,10 +9,6 @@ namespace lumetra::detection {
 CandidateScan::CandidateScan(CAnalyse& a, const TraceStatistics& st, CandidateList& list)
     : a(a), s(a.samples), st(st), list(list) {}
 
-int CandidateScan::S(int k) const {
-    return SampleAt(s, k);
-}
-
 void CandidateScan::Run() {
     const int floor = st.noiseFloor;
     i = st.scanStart;

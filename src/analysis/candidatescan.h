@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/detection.h"
+#include "analysis/samplewindows.h"
 
 namespace lumetra::detection {
 
@@ -14,7 +15,7 @@ public:
 private:
     static constexpr int w = kScanWindow;
 
-    int S(int k) const;
+    int S(int k) const { return SampleAt(s, k); }
     void Append(int p, int kind);
     // Appends p with the companion reflections the cluster split finds around it; returns the last
     // appended index (p or its last companion after it).
@@ -51,7 +52,7 @@ private:
     void PruneClosePair(int g);
 
     CAnalyse& a;
-    const SampleArray& s;
+    const SummedTrace s;  // the analysis object's samples
     const TraceStatistics& st;
     CandidateList& list;
     int i = 0;

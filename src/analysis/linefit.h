@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+
+#include "model/traceset.h"
 
 namespace lumetra {
 
@@ -15,6 +16,6 @@ struct LineFit {
 // Fits samples start .. end (either order) with `spacing` metres per sample; the line's level at
 // sample p is intercept + slope x p x spacing. Slope and intercept stay 0 when start equals end or
 // either lies outside the samples. A spacing of 0 counts as 1.
-LineFit FitLine(std::span<const uint16_t> samples, int32_t start, int32_t end, double spacing);
+LineFit FitLine(const SampleArray& samples, int32_t start, int32_t end, double spacing);
 
 }  // namespace lumetra

@@ -65,18 +65,22 @@ void MarkTailNoise(CAnalyse& a) {
     }
 
     a.scanLimit = 15500;
+    int sum = static_cast<int>(WindowSum(s, 96, 9));  // the 9-point window around i, slid along
     for (int i = 100; i <= 15499; ++i) {
-        if (static_cast<uint32_t>(WindowSum(s, i - 4, 9) / 9) <= a.noiseMax) {
+        if (static_cast<uint32_t>(sum / 9) <= a.noiseMax) {
             a.scanLimit = static_cast<uint16_t>(i);
             break;
         }
+        sum += s[i + 5] - s[i - 4];
     }
 
     a.noiseMax = TailMaximum(s);
     a.lastAboveNoise = 105;
+    // A sample lies above 1.3 x noiseMax exactly when it lies above that product's integer part.
+    const auto above = static_cast<int>(1.3 * a.noiseMax);
     int found = 0;
     for (int i = 15700; i > 100; --i) {
-        if (s[i] > 1.3 * a.noiseMax && ++found == 5) {
+        if (s[i] > above && ++found == 5) {
             a.lastAboveNoise = static_cast<uint16_t>(i + 5);
             break;
         }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <concepts>
 #include <cstdint>
 
 #include "model/traceset.h"
@@ -26,18 +28,62 @@ inline int64_t WindowSum(const SampleArray& s, int start, int n) {
     return sum;
 }
 
+// A trace with the running sums of its samples, for the stages that take many window means: a sum
+// over a window inside the trace costs two reads instead of a loop, with the same result. It refers
+// to the samples, which must not change while it is in use.
+class SummedTrace {
+public:
+    explicit SummedTrace(const SampleArray& samples) : samples_(samples) {
+        uint32_t sum = 0;  // at most 16,384 x 65,535, below 2^32
+        sums_[0] = 0;
+        for (int k = 0; k < kSamplesPerTrace; ++k) sums_[k + 1] = sum += samples[k];
+    }
+    SummedTrace(const SummedTrace&) = delete;
+    SummedTrace& operator=(const SummedTrace&) = delete;
+
+    uint16_t operator[](int i) const { return samples_[i]; }
+    const SampleArray& Samples() const { return samples_; }
+    // Sum of the samples first .. end - 1, 0 <= first <= end <= kSamplesPerTrace.
+    int64_t RangeSum(int first, int end) const { return sums_[end] - sums_[first]; }
+
+private:
+    const SampleArray& samples_;
+    std::array<uint32_t, kSamplesPerTrace + 1> sums_;  // sums_[k]: samples 0 .. k - 1
+};
+
+inline int SampleAt(const SummedTrace& s, int i) {
+    return SampleAt(s.Samples(), i);
+}
+
+inline int64_t WindowSum(const SummedTrace& s, int start, int n) {
+    if (n <= 0) return 0;
+    if (start >= 0 && n <= kSamplesPerTrace - start) return s.RangeSum(start, start + n);
+    return WindowSum(s.Samples(), start, n);
+}
+
+// The window means and the peak search below read either form of a trace.
+template <class Trace>
+concept TraceSamples = std::same_as<Trace, SampleArray> || std::same_as<Trace, SummedTrace>;
+
 // Integer mean (truncated) of the n samples starting at start; 0 for an empty window.
-inline int MeanFrom(const SampleArray& s, int start, int n) {
-    return n > 0 ? static_cast<int>(WindowSum(s, start, n) / n) : 0;
+template <TraceSamples Trace>
+int MeanFrom(const Trace& s, int start, int n) {
+    if (n <= 0) return 0;
+    const int64_t sum = WindowSum(s, start, n);
+    // Samples are never negative: a sum below 2^32 gives the same quotient in the faster 32-bit division.
+    if (sum <= UINT32_MAX) return static_cast<int>(static_cast<uint32_t>(sum) / static_cast<uint32_t>(n));
+    return static_cast<int>(sum / n);
 }
 
 // Integer mean of the n samples ending at end (end - n + 1 .. end).
-inline int MeanTo(const SampleArray& s, int end, int n) {
+template <TraceSamples Trace>
+int MeanTo(const Trace& s, int end, int n) {
     return MeanFrom(s, end - n + 1, n);
 }
 
 // Integer mean of the samples first .. last inclusive.
-inline int MeanOver(const SampleArray& s, int first, int last) {
+template <TraceSamples Trace>
+int MeanOver(const Trace& s, int first, int last) {
     return MeanFrom(s, first, last - first + 1);
 }
 
@@ -49,7 +95,8 @@ struct PeakRise {
 // The highest five-sample mean starting at x, x + 5, ..., x + 95, relative to the mean of the 10
 // samples before x. No rise (0 at x) when none is positive or when x lies within 10 samples of the
 // start or 100 of the end.
-inline PeakRise FindPeakRise(const SampleArray& s, int x) {
+template <TraceSamples Trace>
+PeakRise FindPeakRise(const Trace& s, int x) {
     PeakRise peak{0, x};
     if (x < 10 || x > 16284) return peak;
     const int base = MeanFrom(s, x - 10, 10);
