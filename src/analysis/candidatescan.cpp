@@ -7,7 +7,11 @@
 namespace lumetra::detection {
 
 CandidateScan::CandidateScan(CAnalyse& a, const TraceStatistics& st, CandidateList& list)
-    : a(a), s(a.samples), st(st), list(list) {}
+    : a(a),
+      s(a.samples),
+      st(st),
+      list(list),
+      lossDeclines{Trunc(6 * (w * st.sigma)), Trunc(14 * (w * st.sigma)), Trunc(20 * (w * st.sigma))} {}
 
 void CandidateScan::Run() {
     const int floor = st.noiseFloor;

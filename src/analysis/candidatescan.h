@@ -59,6 +59,10 @@ private:
     int prev = 0;
     int m0 = 0, m3 = 0, m7 = 0, m10 = 0;  // window means ending at i, i + 3w, i + 7w, i + 10w
     int prunedCount = 0;
+    // The typical decline over 6, 14 and 20 windows, which LossPresent allows for.
+    struct {
+        int t6, t14, t20;
+    } lossDeclines;
 };
 
 }  // namespace lumetra::detection

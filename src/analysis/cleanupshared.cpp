@@ -33,12 +33,8 @@ double LineDeviation(const CAnalyse& a, int first, int last) {
 double PeakRemovedDeviation(const CAnalyse& a, const SampleArray& s, int first, int last, const AnalysisInputs& in) {
     // The span is also refused when it reaches past the trace end, so that nothing outside it is read.
     if (first - 200 < 0 || last >= kSamplesPerTrace || first >= last) return 0;
-    int peakAt = first;
-    int lowest = s[first];
-    for (int i = first; i <= last; ++i) {
-        if (s[i] > s[peakAt]) peakAt = i;
-        lowest = std::min<int>(lowest, s[i]);
-    }
+    const int peakAt = FirstHighestAt(s, first, last);
+    const int lowest = *std::min_element(s.begin() + first, s.begin() + last + 1);
     const int mid = (s[peakAt] + lowest) / 2;
     const int step = Trunc(in.SlopePerSample() + 0.5);
     int left = peakAt;

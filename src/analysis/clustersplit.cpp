@@ -136,10 +136,7 @@ private:
             region = 150;
         }
         while (region < 600 && MeanFrom(s, p + region + 1, 10) >= m + 2000) region += 10;
-        int topAt = p;
-        for (int k = p + 1; k <= p + region; ++k) {
-            if (S(k) > S(topAt)) topAt = k;
-        }
+        const int topAt = FirstHighestAt(s, p, p + region);
         const int mid = m + (S(topAt) - m) / 2;
         int end = p + region;
         while (end > p && S(end) <= mid) --end;

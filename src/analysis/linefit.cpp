@@ -11,12 +11,14 @@ LineFit FitLine(const SampleArray& samples, int32_t start, int32_t end, double s
 
     // Over at most 16,384 samples every term and partial sum is an integer below 2^53, so the
     // integer sums convert to exactly the sums a double accumulation gives.
-    int64_t sumXInt = 0, sumYInt = 0, sumXXInt = 0, sumXYInt = 0;
-    for (int64_t i = start; i <= end; ++i) {
-        const int64_t y = samples[i];
-        sumXInt += i;
+    // The sums of x and x^2 have closed forms; each x * y is below 2^32.
+    const auto squares = [](int64_t k) { return k * (k + 1) * (2 * k + 1) / 6; };  // 0^2 + .. + k^2
+    const int64_t sumXInt = (int64_t{start} + end) * (end - start + 1) / 2;
+    const int64_t sumXXInt = squares(end) - squares(start - 1);
+    int64_t sumYInt = 0, sumXYInt = 0;
+    for (uint32_t i = start; i <= static_cast<uint32_t>(end); ++i) {
+        const uint32_t y = samples[i];
         sumYInt += y;
-        sumXXInt += i * i;
         sumXYInt += i * y;
     }
     const auto sumX = static_cast<double>(sumXInt), sumY = static_cast<double>(sumYInt);

@@ -42,20 +42,9 @@ private:
     int S(int k) const { return SampleAt(s, k); }
 
     void FindPeakAndValley(int hi) {
-        peakAt = i;
-        for (int k = i; k < hi; ++k) {
-            if (S(k) > S(peakAt)) peakAt = k;
-        }
-        valleyAt = lo;
-        for (int k = lo; k < hi; ++k) {
-            if (S(k) <= S(valleyAt)) valleyAt = k;
-        }
-        if (mode != 1 && peakAt < valleyAt && lo < peakAt) {
-            valleyAt = lo;
-            for (int k = lo; k < peakAt; ++k) {
-                if (S(k) <= S(valleyAt)) valleyAt = k;
-            }
-        }
+        peakAt = FirstHighestAt(s, i, hi - 1);
+        valleyAt = LastLowestAt(s, lo, hi - 1);
+        if (mode != 1 && peakAt < valleyAt && lo < peakAt) valleyAt = LastLowestAt(s, lo, peakAt - 1);
         peak = S(peakAt);
         valley = S(valleyAt);
     }
@@ -183,10 +172,7 @@ private:
 int Locator::LossStart() {
     int c[6];
     for (int r = 0; r < 6; ++r) c[r] = MeanFrom(s, i + 16 * (r - 3), 16);
-    int top = i;
-    for (int k = i; k < i + 32; ++k) {
-        if (S(k) > S(top)) top = k;
-    }
+    const int top = FirstHighestAt(s, i, i + 31);
     if (c[3] > c[2] + 200 || (c[2] < c[3] && c[3] > c[1] + 200)) return Walk(top, std::max(i - 40, 0));
     if (!(31 < top && top < 16001)) return i;
 

@@ -87,6 +87,49 @@ int MeanOver(const Trace& s, int first, int last) {
     return MeanFrom(s, first, last - first + 1);
 }
 
+// Where the highest sample of first .. last lies (first when last < first): the earliest of equal
+// highest samples. The running highest value is kept, not read again, as this runs in inner loops.
+template <TraceSamples Trace>
+int FirstHighestAt(const Trace& s, int first, int last) {
+    int at = first;
+    int highest = SampleAt(s, first);
+    for (int k = first + 1; k <= last; ++k) {
+        if (const int v = SampleAt(s, k); v > highest) {
+            highest = v;
+            at = k;
+        }
+    }
+    return at;
+}
+
+// The same, the latest of equal highest samples.
+template <TraceSamples Trace>
+int LastHighestAt(const Trace& s, int first, int last) {
+    int at = first;
+    int highest = SampleAt(s, first);
+    for (int k = first + 1; k <= last; ++k) {
+        if (const int v = SampleAt(s, k); v >= highest) {
+            highest = v;
+            at = k;
+        }
+    }
+    return at;
+}
+
+// Where the lowest sample of first .. last lies (first when last < first): the latest of equal lowest samples.
+template <TraceSamples Trace>
+int LastLowestAt(const Trace& s, int first, int last) {
+    int at = first;
+    int lowest = SampleAt(s, first);
+    for (int k = first + 1; k <= last; ++k) {
+        if (const int v = SampleAt(s, k); v <= lowest) {
+            lowest = v;
+            at = k;
+        }
+    }
+    return at;
+}
+
 struct PeakRise {
     int rise = 0;  // 0.001 dB above the level before the search start
     int at = 0;    // start of the highest five-sample mean

@@ -9,10 +9,7 @@
 namespace lumetra::detection {
 
 bool CandidateScan::LossPresent() const {
-    const double sw = w * st.sigma;
-    const int t6 = Trunc(6 * sw);
-    const int t14 = Trunc(14 * sw);
-    const int t20 = Trunc(20 * sw);
+    const auto [t6, t14, t20] = lossDeclines;
     return m3 < m0 - t6 - 600 || (m3 < m0 - t6 - 400 && m7 < m0 - t14 - 800) ||
            (m3 < m0 - t6 - 50 && m7 < m0 - t14 - 100 && m10 < m0 - t20 - 200);
 }
@@ -67,10 +64,7 @@ bool CandidateScan::LossSurroundingsAllowIt(int drop) const {
         if ((k[31] - k[11]) * (m - 15) / 20 + k[11] - k[m] > t) return false;
     }
 
-    int peakAt = i;
-    for (int j = i - 1; j >= i - 300; --j) {
-        if (S(j) > S(peakAt)) peakAt = j;
-    }
+    const int peakAt = LastHighestAt(s, i - 300, i);
     int q = 0;
     for (int r = 0; r < 10 && peakAt - 32 * (r + 1) > 0; ++r) q = std::max(q, MeanTo(s, peakAt - 32 * r, 32));
     const int limitedDrop = std::min(drop, 8000);

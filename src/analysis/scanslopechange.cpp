@@ -29,10 +29,7 @@ void CandidateScan::SlopeChange() {
         x0 + 300 < 3 * x10 - 2 * x15) {
         // A step with fiber on both sides: a small rise after the slope change.
         const int len = TypicalSlope(k3) && std::abs(k3 - k5) < 0.03 ? 5 * c : 10 * c;
-        int peakAt = i;
-        for (int j = i; j < i + len; ++j) {
-            if (S(j) > S(peakAt)) peakAt = j;
-        }
+        const int peakAt = FirstHighestAt(s, i, i + len - 1);
         const int p = a.LocateEvent(peakAt, peakAt < i + 10 ? 4 : 5, prev);
         const int v = S(p);
         const int y1 = MeanFrom(s, p + 5, c), y2 = MeanFrom(s, p + 5 + c, c), y3 = MeanFrom(s, p + 5 + 2 * c, c);
