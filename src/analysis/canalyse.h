@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "analysis/analysisinputs.h"
 #include "analysis/linefit.h"
@@ -106,6 +107,10 @@ public:
     bool IsUniformSection(int at, int from, double& attenuation) const;
     // Three times the mean absolute deviation from a line of typical slope over start..end.
     double SectionNoise(int start, int end) const;
+    // SectionNoise(start, start + length) for each of up to kNoiseBatch starts, into noise. Each
+    // value is a chain of dependent additions; the chains of a batch run side by side.
+    static constexpr int kNoiseBatch = 8;
+    void SectionNoises(std::span<const int> starts, int length, std::span<double> noise) const;
     // The level, or the highest of three 20-sample means before p when all three lie below it.
     int CapLevelBefore(int position, int level) const;
     bool IsReflectiveAt(int position) const;

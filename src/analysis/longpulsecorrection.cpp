@@ -14,7 +14,6 @@
 namespace lumetra {
 namespace {
 
-using cleanup::LineDeviation;
 using cleanup::PeakRemovedDeviation;
 
 struct Line {
@@ -29,8 +28,12 @@ void Lower(double& value, double candidate) {
 }
 
 double LocalNoise(const CAnalyse& a, const SampleArray& s, int e, const AnalysisInputs& in) {
-    double nu = LineDeviation(a, e - 400, e - 200);
-    for (int j = 0; j < 5; ++j) Lower(nu, LineDeviation(a, e - 200 + 200 * j, e + 200 * j));
+    // The line deviations of the six 200-sample spans from e - 400 on.
+    const int starts[] = {e - 400, e - 200, e, e + 200, e + 400, e + 600};
+    std::array<double, std::size(starts)> deviation{};
+    a.SectionNoises(starts, 200, deviation);
+    double nu = deviation[0];
+    for (int j = 1; j < 6; ++j) Lower(nu, deviation[j]);
     if (nu > 200) {
         for (int j = 0; j < 3; ++j) Lower(nu, PeakRemovedDeviation(a, s, e - 200 + 200 * j, e + 200 * j, in));
     }

@@ -26,7 +26,6 @@ struct Validation {
 
     bool SpanValid(int first) const { return first >= 0 && first + kSpan < kSamplesPerTrace; }
     int SpanMean(int first) const { return SpanValid(first) ? MeanFrom(s, first, kSpan) : 0; }
-    double SpanDeviation(int first) const { return SpanValid(first) ? LineDeviation(a, first, first + kSpan) : 0; }
 
     static void Lower(double& value, double candidate) {
         if (candidate > 0 && candidate < value) value = candidate;
@@ -40,9 +39,13 @@ struct Validation {
         for (int j = 0; j < 6; ++j) levels[j] = SpanMean(e + kSpan * j - 2 * kSpan);
         const int highest = std::max({0, levels[1], levels[2], levels[3], levels[4], levels[5]});
         const bool useBefore = highest + Trunc(kSpan * sigma * 1.5) + 500 >= levels[0];
-        double nu = SpanDeviation(e + 3 * kSpan);
-        for (int j = 1; j <= 4; ++j) Lower(nu, SpanDeviation(e + kSpan * j - 2 * kSpan));
-        if (useBefore) Lower(nu, SpanDeviation(e - 2 * kSpan));
+        // The line deviations of the spans from e + 3 spans, e - 1 .. e + 2 spans and e - 2 spans.
+        const int starts[] = {e + 3 * kSpan, e - kSpan, e, e + kSpan, e + 2 * kSpan, e - 2 * kSpan};
+        std::array<double, std::size(starts)> deviation{};
+        a.SectionNoises(starts, kSpan, deviation);
+        double nu = deviation[0];
+        for (int j = 1; j <= 4; ++j) Lower(nu, deviation[j]);
+        if (useBefore) Lower(nu, deviation[5]);
         if (nu > 200) {
             Lower(nu, PeakRemovedDeviation(a, s, e, e + kSpan, in));
             Lower(nu, PeakRemovedDeviation(a, s, e + kSpan, e + 2 * kSpan, in));

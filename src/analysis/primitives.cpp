@@ -67,15 +67,38 @@ bool CAnalyse::IsUniformSection(int at, int from, double& attenuation) const {
 }
 
 double CAnalyse::SectionNoise(int start, int end) const {
-    if (start < 0 || start >= end || start >= kSamplesPerTrace || end >= kSamplesPerTrace) return 0;
+    double noise = 0;
+    SectionNoises({&start, 1}, end - start, {&noise, 1});
+    return noise;
+}
+
+void CAnalyse::SectionNoises(std::span<const int> starts, int length, std::span<double> noise) const {
+    // The spans inside the trace; the others have no noise.
+    std::array<int, kNoiseBatch> first{};
+    std::array<int, kNoiseBatch> slot{};
+    int count = 0;
+    for (size_t j = 0; j < starts.size() && j < kNoiseBatch; ++j) {
+        noise[j] = 0;
+        const int start = starts[j];
+        if (start >= 0 && length > 0 && start + length < kSamplesPerTrace) {
+            first[count] = start;
+            slot[count++] = static_cast<int>(j);
+        }
+    }
+    // The line of typical slope from the first sample of a span, d samples on.
     const double slope = inputs_.SlopePerSample();
-    const auto expected = [&](int i) { return samples[start] - (i - start) * slope; };
-    double sum = 0;
-    for (int i = start + 1; i <= end; ++i) sum += samples[i] - expected(i);
-    const double mean = sum / (end - start);
-    double deviation = 0;
-    for (int i = start; i <= end; ++i) deviation += std::fabs(samples[i] - (expected(i) + mean));
-    return 3 * deviation / (end - start);
+    const auto expected = [&](int j, int d) { return samples[first[j]] - d * slope; };
+    std::array<double, kNoiseBatch> sum{};
+    for (int d = 1; d <= length; ++d) {
+        for (int j = 0; j < count; ++j) sum[j] += samples[first[j] + d] - expected(j, d);
+    }
+    std::array<double, kNoiseBatch> mean{};
+    for (int j = 0; j < count; ++j) mean[j] = sum[j] / length;
+    std::array<double, kNoiseBatch> deviation{};
+    for (int d = 0; d <= length; ++d) {
+        for (int j = 0; j < count; ++j) deviation[j] += std::fabs(samples[first[j] + d] - (expected(j, d) + mean[j]));
+    }
+    for (int j = 0; j < count; ++j) noise[slot[j]] = 3 * deviation[j] / length;
 }
 
 int CAnalyse::CapLevelBefore(int position, int level) const {

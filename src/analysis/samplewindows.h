@@ -7,6 +7,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 
 #include "model/traceset.h"
 
@@ -87,47 +88,37 @@ int MeanOver(const Trace& s, int first, int last) {
     return MeanFrom(s, first, last - first + 1);
 }
 
-// Where the highest sample of first .. last lies (first when last < first): the earliest of equal
-// highest samples. The running highest value is kept, not read again, as this runs in inner loops.
+// The index among first .. last (first when last < first) whose sample `replaces` the best one
+// before it, scanning forward. The running best value is kept, not read again, as this runs in inner loops.
+template <TraceSamples Trace, class Replaces>
+int ExtremeAt(const Trace& s, int first, int last, Replaces replaces) {
+    int at = first;
+    int best = SampleAt(s, first);
+    for (int k = first + 1; k <= last; ++k) {
+        if (const int v = SampleAt(s, k); replaces(v, best)) {
+            best = v;
+            at = k;
+        }
+    }
+    return at;
+}
+
+// Where the highest sample of first .. last lies: the earliest of equal highest samples.
 template <TraceSamples Trace>
 int FirstHighestAt(const Trace& s, int first, int last) {
-    int at = first;
-    int highest = SampleAt(s, first);
-    for (int k = first + 1; k <= last; ++k) {
-        if (const int v = SampleAt(s, k); v > highest) {
-            highest = v;
-            at = k;
-        }
-    }
-    return at;
+    return ExtremeAt(s, first, last, std::greater<>());
 }
 
-// The same, the latest of equal highest samples.
+// Where the highest sample of first .. last lies: the latest of equal highest samples.
 template <TraceSamples Trace>
 int LastHighestAt(const Trace& s, int first, int last) {
-    int at = first;
-    int highest = SampleAt(s, first);
-    for (int k = first + 1; k <= last; ++k) {
-        if (const int v = SampleAt(s, k); v >= highest) {
-            highest = v;
-            at = k;
-        }
-    }
-    return at;
+    return ExtremeAt(s, first, last, std::greater_equal<>());
 }
 
-// Where the lowest sample of first .. last lies (first when last < first): the latest of equal lowest samples.
+// Where the lowest sample of first .. last lies: the latest of equal lowest samples.
 template <TraceSamples Trace>
 int LastLowestAt(const Trace& s, int first, int last) {
-    int at = first;
-    int lowest = SampleAt(s, first);
-    for (int k = first + 1; k <= last; ++k) {
-        if (const int v = SampleAt(s, k); v <= lowest) {
-            lowest = v;
-            at = k;
-        }
-    }
-    return at;
+    return ExtremeAt(s, first, last, std::less_equal<>());
 }
 
 struct PeakRise {
