@@ -72,8 +72,7 @@ void LoadSamples(const SorDataPts& data, SampleArray& samples) {
             // w = point x scale / 1,000 <= 0: the top of the scale.
             std::fill(out, out + produced, uint16_t{65535});
         } else {
-            SpreadComplements(points, count, total, produced, out);
-            if (scale != 1000) ScaleComplements(out, produced, static_cast<uint32_t>(scale));
+            SpreadScaledComplements(points, count, total, produced, static_cast<uint32_t>(scale), out);
         }
         position += produced;
     }
