@@ -93,6 +93,20 @@ void Scale(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
 }
 
+// Spreading and scaling N points over one slot's 16,384 samples: args N and the scale factor.
+void Spread(benchmark::State& state) {
+    const auto total = static_cast<size_t>(state.range(0));
+    const auto scale = static_cast<uint32_t>(state.range(1));
+    std::vector<uint16_t> points(total);
+    for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919);
+    SampleArray samples;
+    for (auto _ : state) {
+        SpreadScaledComplements(points.data(), total, total, samples.size(), scale, samples.data());
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
+}
+
 // Keeps the mean real time of every run by name, and prints the console report as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -119,6 +133,13 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("SaveSlot/demo-1310.sor", Save, files.front().string());
     benchmark::RegisterBenchmark("ScaleSamples", Scale)->Arg(1470)->Arg(1)->Arg(65535);
+    benchmark::RegisterBenchmark("SpreadSamples", Spread)
+        ->Args({4092, 1000})
+        ->Args({15692, 1000})
+        ->Args({15692, 1470})
+        ->Args({31923, 1470})
+        ->Args({38029, 1000})
+        ->Args({300000, 1000});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -1,7 +1,7 @@
-// Sample u takes point (u x N) >> 14. The products (u + k) x N for the 32 samples of a block stay in
-// vectors of 32-bit lanes (below 2^14 x 2^18) and grow by 32 N per block, so no multiplication is
-// left in the loop. Where the 32 points lie within 64 consecutive ones (N below 2 x 16,384) two
-// loads and a word permutation pick them; farther apart, two gathers of 16 do.
+// Sample u takes point (u x N) >> 14. The products for the 32 samples of a block stay in vectors of
+// 32-bit lanes and grow by addition from block to block, so no multiplication is left in the loop.
+// Where the 32 points lie within 64 consecutive ones (N below 2 x 16,384) two loads and a byte
+// permutation pick them; farther apart, two gathers of 16 do.
 #include "files/samplespreadavx512.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -16,7 +16,7 @@
 
 #include "model/traceset.h"
 
-#define LUMETRA_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define LUMETRA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 namespace lumetra {
 
@@ -53,38 +53,29 @@ LUMETRA_AVX512 inline __m512i ScaledPoints(__m512i p, const ScaleLanes& scale) {
     return _mm512_mask_mov_epi16(w, above, allOnes);
 }
 
-// The products (u + k) x N of a block: the lanes of the first vector are samples 0-3, 8-11, 16-19 and
-// 24-27 and those of the second the four after each, the order in which a pack of the two puts
-// them back in sequence (packs interleave their sources by groups of four in each 128-bit lane).
-struct PackedProducts {
-    __m512i first;
-    __m512i second;
-};
-
-LUMETRA_AVX512 PackedProducts PackedProductsAt(uint32_t u, uint32_t total) {
-    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27);
-    const __m512i n = _mm512_set1_epi32(static_cast<int>(total));
-    const __m512i first = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(u)), lanes), n);
-    return {first, _mm512_add_epi32(first, _mm512_slli_epi32(n, 2))};
-}
-
-// The block's 32 points by permutation: all lie in points[first .. first + 64).
-LUMETRA_AVX512 inline __m512i PickNear(const uint16_t* points, size_t count, uint32_t first,
-                                       const PackedProducts& products) {
-    const __m512i base = _mm512_set1_epi32(static_cast<int>(first));
-    const __m512i i0 = _mm512_sub_epi32(_mm512_srli_epi32(products.first, kIndexShift), base);
-    const __m512i i1 = _mm512_sub_epi32(_mm512_srli_epi32(products.second, kIndexShift), base);
-    const __m512i index = _mm512_packus_epi32(i0, i1);  // 0..63: no saturation
+// The block's 32 points by permutation, where they lie in points[first .. first + 64): byte
+// permutations pick the offsets out of the high halves of the offset products, then the two bytes of
+// each point.
+LUMETRA_AVX512 inline __m512i PickNear(const uint16_t* points, size_t count, uint32_t first, __m512i low,
+                                       __m512i high) {
+    // Word j of the result is the high half of 32-bit lane j: bytes 4j + 2 and 4j + 3.
+    const __m512i highHalves = _mm512_set_epi64(0x7F7E7B7A77767372, 0x6F6E6B6A67666362, 0x5F5E5B5A57565352,
+                                                0x4F4E4B4A47464342, 0x3F3E3B3A37363332, 0x2F2E2B2A27262322,
+                                                0x1F1E1B1A17161312, 0x0F0E0B0A07060302);
+    const __m512i offsets = _mm512_permutex2var_epi8(low, highHalves, high);  // 0..63
+    // Point i is bytes 2i and 2i + 1 of the points from first on.
+    const __m512i index = _mm512_add_epi16(_mm512_mullo_epi16(offsets, _mm512_set1_epi16(0x0202)),
+                                           _mm512_set1_epi16(0x0100));
     const size_t left = count - first;
     if (left >= 64) {
-        return _mm512_permutex2var_epi16(_mm512_loadu_si512(points + first), index,
-                                         _mm512_loadu_si512(points + first + 32));
+        return _mm512_permutex2var_epi8(_mm512_loadu_si512(points + first), index,
+                                        _mm512_loadu_si512(points + first + 32));
     }
     // Near the end: load no point beyond the last.
     const __mmask32 lowMask = left >= 32 ? ~0u : (1u << left) - 1;
     const __mmask32 highMask = left <= 32 ? 0u : (1u << (left - 32)) - 1;
-    return _mm512_permutex2var_epi16(_mm512_maskz_loadu_epi16(lowMask, points + first), index,
-                                     _mm512_maskz_loadu_epi16(highMask, points + first + 32));
+    return _mm512_permutex2var_epi8(_mm512_maskz_loadu_epi16(lowMask, points + first), index,
+                                    _mm512_maskz_loadu_epi16(highMask, points + first + 32));
 }
 
 // Writes a block: the points scaled (unless the scale is 1,000) and complemented.
@@ -94,18 +85,28 @@ LUMETRA_AVX512 inline void StoreBlock(__m512i picked, [[maybe_unused]] const Sca
     _mm512_storeu_si512(out, _mm512_xor_si512(picked, _mm512_set1_epi16(-1)));
 }
 
+// The offset of sample u + k's point from the block's first point, first = (u x N) >> 14, is the
+// high half of 4 ((u + k) x N - first x 2^14), below 2^22: the lanes hold these products for the
+// samples of the block (0-15 and 16-31) and move on by 4 x 32 N less 2^16 for each point the first
+// point moves.
 template <bool kScaled>
 LUMETRA_AVX512 size_t SpreadNear(const uint16_t* points, size_t count, uint32_t total, size_t produced,
                                  const ScaleLanes& scale, uint16_t* out) {
-    PackedProducts products = PackedProductsAt(0, total);
-    const __m512i step = _mm512_set1_epi32(static_cast<int>(total * kBlock));
+    const __m512i sixteen = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i fourN = _mm512_set1_epi32(static_cast<int>(4 * total));
+    __m512i low = _mm512_mullo_epi32(sixteen, fourN);
+    __m512i high = _mm512_add_epi32(low, _mm512_slli_epi32(fourN, 4));
     uint32_t firstProduct = 0;  // u x N
+    uint32_t first = 0;
     size_t u = 0;
     for (; u + kBlock <= produced; u += kBlock) {
-        StoreBlock<kScaled>(PickNear(points, count, firstProduct >> kIndexShift, products), scale, out + u);
-        products.first = _mm512_add_epi32(products.first, step);
-        products.second = _mm512_add_epi32(products.second, step);
+        StoreBlock<kScaled>(PickNear(points, count, first, low, high), scale, out + u);
         firstProduct += total * kBlock;
+        const uint32_t next = firstProduct >> kIndexShift;
+        const __m512i step = _mm512_set1_epi32(static_cast<int>(4 * kBlock * total - ((next - first) << 16)));
+        low = _mm512_add_epi32(low, step);
+        high = _mm512_add_epi32(high, step);
+        first = next;
     }
     return u;
 }
@@ -138,7 +139,8 @@ LUMETRA_AVX512 size_t SpreadFar(const uint16_t* points, size_t count, uint32_t t
 }  // namespace
 
 bool HasSpreadAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
     return has;
 }
 

@@ -1,4 +1,4 @@
-// Spreading and scaling 32 samples at a time with AVX-512 (x86-64).
+// Spreading and scaling 32 samples at a time with AVX-512 and its byte permutations (x86-64).
 #pragma once
 
 #include <cstddef>
