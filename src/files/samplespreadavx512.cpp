@@ -53,19 +53,18 @@ LUMETRA_AVX512 inline __m512i ScaledPoints(__m512i p, const ScaleLanes& scale) {
     return _mm512_mask_mov_epi16(w, above, allOnes);
 }
 
-// The block's 32 points by permutation, where they lie in points[first .. first + 64): byte
-// permutations pick the offsets out of the high halves of the offset products, then the two bytes of
-// each point.
+// The block's 32 points by permutation, where they lie in points[first .. first + 64). Byte 2 of
+// 32-bit lane j holds twice the offset of sample j's point, plus one: with that byte in both halves of
+// word j, clearing bit 0 of the low one and setting it in the high one gives the byte indices of
+// the point's two bytes.
 LUMETRA_AVX512 inline __m512i PickNear(const uint16_t* points, size_t count, uint32_t first, __m512i low,
                                        __m512i high) {
-    // Word j of the result is the high half of 32-bit lane j: bytes 4j + 2 and 4j + 3.
-    const __m512i highHalves = _mm512_set_epi64(0x7F7E7B7A77767372, 0x6F6E6B6A67666362, 0x5F5E5B5A57565352,
-                                                0x4F4E4B4A47464342, 0x3F3E3B3A37363332, 0x2F2E2B2A27262322,
-                                                0x1F1E1B1A17161312, 0x0F0E0B0A07060302);
-    const __m512i offsets = _mm512_permutex2var_epi8(low, highHalves, high);  // 0..63
-    // Point i is bytes 2i and 2i + 1 of the points from first on.
-    const __m512i index = _mm512_add_epi16(_mm512_mullo_epi16(offsets, _mm512_set1_epi16(0x0202)),
-                                           _mm512_set1_epi16(0x0100));
+    const __m512i thirdBytes = _mm512_set_epi64(0x7E7E7A7A76767272, 0x6E6E6A6A66666262, 0x5E5E5A5A56565252,
+                                                0x4E4E4A4A46464242, 0x3E3E3A3A36363232, 0x2E2E2A2A26262222,
+                                                0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
+    const __m512i index = _mm512_ternarylogic_epi32(_mm512_permutex2var_epi8(low, thirdBytes, high),
+                                                    _mm512_set1_epi16(static_cast<short>(0xFEFE)),
+                                                    _mm512_set1_epi16(0x0100), 0xEA);  // (a & b) | c
     const size_t left = count - first;
     if (left >= 64) {
         return _mm512_permutex2var_epi8(_mm512_loadu_si512(points + first), index,
@@ -85,17 +84,17 @@ LUMETRA_AVX512 inline void StoreBlock(__m512i picked, [[maybe_unused]] const Sca
     _mm512_storeu_si512(out, _mm512_xor_si512(picked, _mm512_set1_epi16(-1)));
 }
 
-// The offset of sample u + k's point from the block's first point, first = (u x N) >> 14, is the
-// high half of 4 ((u + k) x N - first x 2^14), below 2^22: the lanes hold these products for the
-// samples of the block (0-15 and 16-31) and move on by 4 x 32 N less 2^16 for each point the first
-// point moves.
+// The offset of sample u + k's point from the block's first point, first = (u x N) >> 14, is
+// x >> 14 with x = (u + k) x N - first x 2^14 below 2^20, so twice the offset, plus one when bit 13
+// is set, is byte 2 of 8x. The lanes hold 8x for the samples of the block (0-15 and 16-31) and move
+// on by 8 x 32 N less 2^17 for each point the first point moves.
 template <bool kScaled>
 LUMETRA_AVX512 size_t SpreadNear(const uint16_t* points, size_t count, uint32_t total, size_t produced,
                                  const ScaleLanes& scale, uint16_t* out) {
     const __m512i sixteen = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i fourN = _mm512_set1_epi32(static_cast<int>(4 * total));
-    __m512i low = _mm512_mullo_epi32(sixteen, fourN);
-    __m512i high = _mm512_add_epi32(low, _mm512_slli_epi32(fourN, 4));
+    const __m512i eightN = _mm512_set1_epi32(static_cast<int>(8 * total));
+    __m512i low = _mm512_mullo_epi32(sixteen, eightN);
+    __m512i high = _mm512_add_epi32(low, _mm512_slli_epi32(eightN, 4));
     uint32_t firstProduct = 0;  // u x N
     uint32_t first = 0;
     size_t u = 0;
@@ -103,7 +102,7 @@ LUMETRA_AVX512 size_t SpreadNear(const uint16_t* points, size_t count, uint32_t 
         StoreBlock<kScaled>(PickNear(points, count, first, low, high), scale, out + u);
         firstProduct += total * kBlock;
         const uint32_t next = firstProduct >> kIndexShift;
-        const __m512i step = _mm512_set1_epi32(static_cast<int>(4 * kBlock * total - ((next - first) << 16)));
+        const __m512i step = _mm512_set1_epi32(static_cast<int>(8 * kBlock * total - ((next - first) << 17)));
         low = _mm512_add_epi32(low, step);
         high = _mm512_add_epi32(high, step);
         first = next;
