@@ -1,7 +1,7 @@
-// Sample u takes point (u x N) >> 14. The products for the 32 samples of a block stay in vectors of
-// 32-bit lanes and grow by addition from block to block, so no multiplication is left in the loop.
-// Where the 32 points lie within 64 consecutive ones (N below 2 x 16,384) two loads and a byte
-// permutation pick them; farther apart, two gathers of 16 do.
+// Sample u takes point (u x N) >> 14. The products for the samples of a window stay in vectors of
+// 32-bit lanes and grow by addition from window to window, so no multiplication is left in the loop.
+// Where the points of 32 samples lie close together, loads and byte permutations pick them; farther
+// apart, gathers of 16 do.
 #include "files/samplespreadavx512.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -22,7 +22,7 @@ namespace lumetra {
 
 namespace {
 
-constexpr unsigned kBlock = 32;
+constexpr unsigned kBlock = 32;  // samples per store
 constexpr unsigned kIndexShift = 14;  // 16,384 samples
 static_assert(kSamplesPerTrace == 1 << kIndexShift);
 
@@ -53,53 +53,89 @@ LUMETRA_AVX512 inline __m512i ScaledPoints(__m512i p, const ScaleLanes& scale) {
     return _mm512_mask_mov_epi16(w, above, allOnes);
 }
 
-// The block's 32 points by permutation, where they lie in points[first .. first + 64). Byte 2 of
-// 32-bit lane j holds twice the offset of sample j's point, plus one: with that byte in both halves of
-// word j, clearing bit 0 of the low one and setting it in the high one gives the byte indices of
-// the point's two bytes.
-LUMETRA_AVX512 inline __m512i PickNear(const uint16_t* points, size_t count, uint32_t first, __m512i low,
-                                       __m512i high) {
-    const __m512i thirdBytes = _mm512_set_epi64(0x7E7E7A7A76767272, 0x6E6E6A6A66666262, 0x5E5E5A5A56565252,
-                                                0x4E4E4A4A46464242, 0x3E3E3A3A36363232, 0x2E2E2A2A26262222,
-                                                0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
-    const __m512i index = _mm512_ternarylogic_epi32(_mm512_permutex2var_epi8(low, thirdBytes, high),
-                                                    _mm512_set1_epi16(static_cast<short>(0xFEFE)),
-                                                    _mm512_set1_epi16(0x0100), 0xEA);  // (a & b) | c
-    const size_t left = count - first;
-    if (left >= 64) {
-        return _mm512_permutex2var_epi8(_mm512_loadu_si512(points + first), index,
-                                        _mm512_loadu_si512(points + first + 32));
-    }
-    // Near the end: load no point beyond the last.
-    const __mmask32 lowMask = left >= 32 ? ~0u : (1u << left) - 1;
-    const __mmask32 highMask = left <= 32 ? 0u : (1u << (left - 32)) - 1;
-    return _mm512_permutex2var_epi8(_mm512_maskz_loadu_epi16(lowMask, points + first), index,
-                                    _mm512_maskz_loadu_epi16(highMask, points + first + 32));
-}
-
-// Writes a block: the points scaled (unless the scale is 1,000) and complemented.
+// Writes 32 samples: the points scaled (unless the scale is 1,000) and complemented.
 template <bool kScaled>
 LUMETRA_AVX512 inline void StoreBlock(__m512i picked, [[maybe_unused]] const ScaleLanes& scale, uint16_t* out) {
     if constexpr (kScaled) picked = ScaledPoints(picked, scale);
     _mm512_storeu_si512(out, _mm512_xor_si512(picked, _mm512_set1_epi16(-1)));
 }
 
-// The offset of sample u + k's point from the block's first point, first = (u x N) >> 14, is
-// x >> 14 with x = (u + k) x N - first x 2^14 below 2^20, so twice the offset, plus one when bit 13
-// is set, is byte 2 of 8x. The lanes hold 8x for the samples of the block (0-15 and 16-31) and move
-// on by 8 x 32 N less 2^17 for each point the first point moves.
+// Where N is at most 16,384 the points of 32 samples lie within 32 consecutive ones: one load and a
+// one-source byte permutation pick them. Lane j holds the offset I = x >> 14 of sample u + j's point
+// from first = (u x N) >> 14, with x = (u + j) x N - first x 2^14, as the byte indices 2I (low byte)
+// and 2I + 1 (high byte) of the point, and beside it x mod 2^14. From one block to the next x grows
+// by 32 N = whole x 2^14 + part and drops by 2^14 for each point first moves.
 template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadNear(const uint16_t* points, size_t count, uint32_t total, size_t produced,
-                                 const ScaleLanes& scale, uint16_t* out) {
-    const __m512i sixteen = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i eightN = _mm512_set1_epi32(static_cast<int>(8 * total));
-    __m512i low = _mm512_mullo_epi32(sixteen, eightN);
-    __m512i high = _mm512_add_epi32(low, _mm512_slli_epi32(eightN, 4));
+LUMETRA_AVX512 size_t SpreadRepeating(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+                                      const ScaleLanes& scale, uint16_t* out) {
+    alignas(64) uint16_t startIndices[kBlock];
+    alignas(64) uint16_t startRest[kBlock];
+    for (uint32_t j = 0; j < kBlock; ++j) {
+        startIndices[j] = static_cast<uint16_t>(((j * total) >> kIndexShift) * 0x0202 + 0x0100);
+        startRest[j] = static_cast<uint16_t>((j * total) & 0x3FFF);
+    }
+    __m512i indices = _mm512_load_si512(startIndices);
+    __m512i rest = _mm512_load_si512(startRest);
+    const uint32_t advance = total * kBlock;
+    const __m512i part = _mm512_set1_epi16(static_cast<short>(advance & 0x3FFF));
+    const __m512i one = _mm512_set1_epi16(0x4000);
+    const __m512i nextPoint = _mm512_set1_epi16(0x0202);
     uint32_t firstProduct = 0;  // u x N
     uint32_t first = 0;
     size_t u = 0;
     for (; u + kBlock <= produced; u += kBlock) {
-        StoreBlock<kScaled>(PickNear(points, count, first, low, high), scale, out + u);
+        const size_t left = count - first;
+        const __m512i near = left >= kBlock ? _mm512_loadu_si512(points + first)
+                                            : _mm512_maskz_loadu_epi16((1u << left) - 1, points + first);
+        StoreBlock<kScaled>(_mm512_permutexvar_epi8(indices, near), scale, out + u);
+        firstProduct += advance;
+        const uint32_t next = firstProduct >> kIndexShift;
+        rest = _mm512_add_epi16(rest, part);
+        const __mmask32 carry = _mm512_cmpge_epu16_mask(rest, one);
+        rest = _mm512_mask_sub_epi16(rest, carry, rest, one);
+        const auto moved = static_cast<short>(((advance >> kIndexShift) - (next - first)) * 0x0202);
+        indices = _mm512_add_epi16(indices, _mm512_set1_epi16(moved));
+        indices = _mm512_mask_add_epi16(indices, carry, indices, nextPoint);
+        first = next;
+    }
+    return u;
+}
+
+// Where N is below 2 x 16,384 the points of 32 samples lie within 64 consecutive ones, picked by a
+// two-source byte permutation. The offset of sample u + j's point from first is x >> 14 as above,
+// with x below 2^20, so twice the offset, plus one where bit 13 is set, is byte 2 of 8x. The lanes
+// hold 8x for the block's samples (0-15 and 16-31) and move on by 8 x 32 N less 2^17 for each point
+// first moves.
+template <bool kScaled>
+LUMETRA_AVX512 size_t SpreadNear(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+                                 const ScaleLanes& scale, uint16_t* out) {
+    const __m512i eightN = _mm512_set1_epi32(static_cast<int>(8 * total));
+    __m512i low = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), eightN);
+    __m512i high = _mm512_add_epi32(low, _mm512_slli_epi32(eightN, 4));
+    // Byte 2 of each lane in both halves of its word; bit 0 is then cleared in the low one and set in
+    // the high one.
+    const __m512i thirdBytes = _mm512_set_epi64(0x7E7E7A7A76767272, 0x6E6E6A6A66666262, 0x5E5E5A5A56565252,
+                                                0x4E4E4A4A46464242, 0x3E3E3A3A36363232, 0x2E2E2A2A26262222,
+                                                0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
+    const __m512i evenBytes = _mm512_set1_epi16(static_cast<short>(0xFEFE));
+    const __m512i oddHigh = _mm512_set1_epi16(0x0100);
+    uint32_t firstProduct = 0;  // u x N
+    uint32_t first = 0;
+    size_t u = 0;
+    for (; u + kBlock <= produced; u += kBlock) {
+        const __m512i index =
+            _mm512_ternarylogic_epi32(_mm512_permutex2var_epi8(low, thirdBytes, high), evenBytes, oddHigh, 0xEA);
+        __m512i nearLow;
+        __m512i nearHigh;
+        if (const size_t left = count - first; left >= 64) {
+            nearLow = _mm512_loadu_si512(points + first);
+            nearHigh = _mm512_loadu_si512(points + first + 32);
+        } else {
+            // Near the end: load no point beyond the last.
+            nearLow = _mm512_maskz_loadu_epi16(left >= 32 ? ~0u : (1u << left) - 1, points + first);
+            nearHigh = _mm512_maskz_loadu_epi16(left <= 32 ? 0u : (1u << (left - 32)) - 1, points + first + 32);
+        }
+        StoreBlock<kScaled>(_mm512_permutex2var_epi8(nearLow, index, nearHigh), scale, out + u);
         firstProduct += total * kBlock;
         const uint32_t next = firstProduct >> kIndexShift;
         const __m512i step = _mm512_set1_epi32(static_cast<int>(8 * kBlock * total - ((next - first) << 17)));
@@ -135,6 +171,14 @@ LUMETRA_AVX512 size_t SpreadFar(const uint16_t* points, size_t count, uint32_t t
     return u;
 }
 
+template <bool kScaled>
+LUMETRA_AVX512 size_t Spread(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+                             const ScaleLanes& scale, uint16_t* out) {
+    if (total <= kSamplesPerTrace) return SpreadRepeating<kScaled>(points, count, total, produced, scale, out);
+    if (total < 2 * kSamplesPerTrace) return SpreadNear<kScaled>(points, count, total, produced, scale, out);
+    return SpreadFar<kScaled>(points, count, total, produced, scale, out);
+}
+
 }  // namespace
 
 bool HasSpreadAvx512() {
@@ -146,13 +190,8 @@ bool HasSpreadAvx512() {
 LUMETRA_AVX512 size_t SpreadScaledAvx512(const uint16_t* points, size_t count, uint32_t total, size_t produced,
                                          uint32_t scale, uint16_t* out) {
     const ScaleLanes lanes = ScaleLanesOf(ScaleStepsOf(scale));
-    const bool near = total < 2 * kSamplesPerTrace;
-    if (scale == 1000) {
-        return near ? SpreadNear<false>(points, count, total, produced, lanes, out)
-                    : SpreadFar<false>(points, count, total, produced, lanes, out);
-    }
-    return near ? SpreadNear<true>(points, count, total, produced, lanes, out)
-                : SpreadFar<true>(points, count, total, produced, lanes, out);
+    if (scale == 1000) return Spread<false>(points, count, total, produced, lanes, out);
+    return Spread<true>(points, count, total, produced, lanes, out);
 }
 
 }  // namespace lumetra
