@@ -148,9 +148,10 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
     slot.sampleSpacing = q * 1000;
 
     slot.hasKeyEvents = image.HasKeyEvents();
-    slot.events.fill(EventRecord{});
     slot.eventCount = 0;
     if (slot.hasKeyEvents) LoadEvents(image.keyEvents, fxd.groupIndex, q, slot);
+    // LoadEvents writes every field of its rows; the rows after them are cleared.
+    std::fill(slot.events.begin() + slot.eventCount, slot.events.end(), EventRecord{});
 
     if (fxd.present && fxd.lossThreshold != 0 && fxd.reflectanceThreshold != 0 && fxd.endOfFiberThreshold != 0) {
         set.thresholds.lossDb = static_cast<float>(fxd.lossThreshold * 0.001);
