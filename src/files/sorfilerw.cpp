@@ -24,6 +24,16 @@ CSorFileRW::CSorFileRW(TextSettings text) : text_(std::move(text)) {
 }
 
 void CSorFileRW::Clear() {
+    ResetBlocks();
+    map.present = genParams.present = supParams.present = fxdParams.present = cksum.present = true;
+    // The default map: every known block in entry order, sizes filled in by ComputeSizes.
+    for (const char* name :
+         {"GenParams", "SupParams", "FxdParams", "KeyEvents", "LnkParams", "DataPts", "SpclProprietary", "Cksum"}) {
+        map.entries.push_back({name, 200, 0});
+    }
+}
+
+void CSorFileRW::ResetBlocks() {
     // Assigning a fresh record would drop the arrays' storage; keep it for the next file.
     auto keepStorage = [](auto& block, auto... arrays) {
         std::remove_reference_t<decltype(block)> fresh;
@@ -40,12 +50,6 @@ void CSorFileRW::Clear() {
     keepStorage(dataPts, &SorDataPts::groups, &SorDataPts::points);
     keepStorage(spclProprietary, &SorSpclProprietary::opaque);
     keepStorage(cksum);
-    map.present = genParams.present = supParams.present = fxdParams.present = cksum.present = true;
-    // The default map: every known block in entry order, sizes filled in by ComputeSizes.
-    for (const char* name :
-         {"GenParams", "SupParams", "FxdParams", "KeyEvents", "LnkParams", "DataPts", "SpclProprietary", "Cksum"}) {
-        map.entries.push_back({name, 200, 0});
-    }
 }
 
 void CSorFileRW::ResetPresence() {
@@ -104,7 +108,8 @@ int CSorFileRW::CountKeyEvents(const std::string& path) {
 }
 
 SorStatus CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
-    Clear();
+    // The map is read from the file: no default entries.
+    ResetBlocks();
     ResetPresence();
     lastError_ = {};
     checksumState_ = ChecksumState::kAbsent;

@@ -102,9 +102,12 @@ bool IsKnownCodePage(const std::string& name) {
 }
 
 // Every supported code page is 8-bit and agrees with ASCII below 0x80: such text needs no converter.
-std::string DecodeFileText(std::string_view bytes, const TextSettings& text) {
-    if (IsAscii(bytes)) return std::string(bytes);
-    std::string out;
+void DecodeFileTextInto(std::string_view bytes, const TextSettings& text, std::string& out) {
+    if (IsAscii(bytes)) {
+        out.assign(bytes);
+        return;
+    }
+    out.clear();
     const iconv_t handle = FileConverter(text, true);
     const char* in = bytes.data();
     size_t inLeft = bytes.size();
@@ -116,6 +119,11 @@ std::string DecodeFileText(std::string_view bytes, const TextSettings& text) {
         --inLeft;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
+}
+
+std::string DecodeFileText(std::string_view bytes, const TextSettings& text) {
+    std::string out;
+    DecodeFileTextInto(bytes, text, out);
     return out;
 }
 
