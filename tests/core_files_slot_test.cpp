@@ -67,7 +67,8 @@ uint16_t PlainScaledSample(uint16_t point, int32_t scale) {
 
 // Sample u comes from point truncate(u x F), F = N / 16,384, scaled by the group's factor: the plain
 // formula at counts that repeat, thin a little, thin by more than 2 (points gathered one by one) and
-// pass the vectorised range, each with and without a factor.
+// pass the vectorised range, each with and without a factor, through a load and without vector
+// instructions.
 TEST(SorSlot, SpreadingTakesEveryFthPoint) {
     for (const size_t total :
          {100, 8192, 16383, 16384, 16385, 20000, 25000, 31923, 32767, 32768, 38029, 40000, 100000, 262143, 300000}) {
@@ -75,10 +76,14 @@ TEST(SorSlot, SpreadingTakesEveryFthPoint) {
         for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919 + 13);
         for (const int16_t scale : {1000, 1470, 999}) {
             const auto set = LoadAlone(FileWithGroups({{points, scale}}));
+            SampleArray plain{};
+            SpreadScaledComplementsPlain(points.data(), total, total, kSamplesPerTrace, static_cast<uint32_t>(scale),
+                                         plain.data());
             const double f = total / 16384.0;
             for (size_t u = 0; u < kSamplesPerTrace; ++u) {
-                ASSERT_EQ(set->slots[0].samples[u], PlainScaledSample(points[static_cast<size_t>(u * f)], scale))
-                    << total << ' ' << scale << ' ' << u;
+                const uint16_t expected = PlainScaledSample(points[static_cast<size_t>(u * f)], scale);
+                ASSERT_EQ(set->slots[0].samples[u], expected) << total << ' ' << scale << ' ' << u;
+                ASSERT_EQ(plain[u], expected) << "plain " << total << ' ' << scale << ' ' << u;
             }
         }
     }

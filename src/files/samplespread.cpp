@@ -81,6 +81,12 @@ void ScaleComplements(uint16_t* samples, size_t count, uint32_t scale) {
     ScaleFrom(u, samples, count, steps);
 }
 
+void SpreadScaledComplementsPlain(const uint16_t* points, size_t /*count*/, uint64_t total, size_t produced,
+                                  uint32_t scale, uint16_t* out) {
+    SpreadFrom(0, points, total, produced, out);
+    if (scale != 1000) ScaleComplements(out, produced, scale);
+}
+
 void SpreadScaledComplements(const uint16_t* points, size_t count, uint64_t total, size_t produced, uint32_t scale,
                              uint16_t* out) {
     size_t u = 0;

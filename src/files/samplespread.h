@@ -13,6 +13,11 @@ namespace lumetra {
 void SpreadScaledComplements(const uint16_t* points, size_t count, uint64_t total, size_t produced, uint32_t scale,
                              uint16_t* out);
 
+// The same without the vector instructions SpreadScaledComplements uses where the processor has
+// them: what it does elsewhere, and a reference for tests.
+void SpreadScaledComplementsPlain(const uint16_t* points, size_t count, uint64_t total, size_t produced,
+                                  uint32_t scale, uint16_t* out);
+
 // The file's scale factor applied to spread samples, in place: with p = 65,535 - samples[u] the data
 // point and w = p x scale / 1,000 truncated, samples[u] becomes 65,535 - w, or 0 when w is above
 // 65,535. Exact for every 16-bit point and every scale from 1 to 65,535.
