@@ -76,7 +76,8 @@ void Save(benchmark::State& state, const std::string& path) {
     set->supplier.supplierName = "QUARLO";  // the full own-brand layout
     const std::string target = (fs::temp_directory_path() / "lumetra-bench-save.sor").string();
     for (auto _ : state) {
-        if (WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target) != SorStatus::kOk) state.SkipWithError("unwritable");
+        if (WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target) != SorStatus::kOk)
+            state.SkipWithError("unwritable");
     }
     fs::remove(target);
 }

@@ -70,8 +70,8 @@ uint16_t PlainScaledSample(uint16_t point, int32_t scale) {
 // pass the vectorised range, each with and without a factor, through a load and without vector
 // instructions.
 TEST(SorSlot, SpreadingTakesEveryFthPoint) {
-    for (const size_t total :
-         {100, 8192, 16383, 16384, 16385, 20000, 25000, 31923, 32767, 32768, 38029, 40000, 100000, 262143, 300000}) {
+    for (const size_t total : {100, 8192, 16383, 16384, 16385, 20000, 25000, 31923, 32767, 32768, 38029, 65535, 65536,
+                               100000, 262143, 300000}) {
         std::vector<uint16_t> points(total);
         for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919 + 13);
         for (const int16_t scale : {1000, 1470, 999}) {

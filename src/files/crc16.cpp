@@ -49,16 +49,16 @@ uint16_t Crc16TableUpdate(uint16_t crc, const uint8_t* p, size_t left) {
 
 bool Crc16MethodAvailable(Crc16Method method) {
     switch (method) {
-        case Crc16Method::kTable:
-            return true;
+    case Crc16Method::kTable:
+        return true;
 #ifdef LUMETRA_CRC_FOLD
-        case Crc16Method::kCarrylessMultiply:
-            return HasFold128();
-        case Crc16Method::kWideCarrylessMultiply:
-            return HasFold512();
+    case Crc16Method::kCarrylessMultiply:
+        return HasFold128();
+    case Crc16Method::kWideCarrylessMultiply:
+        return HasFold512();
 #endif
-        default:
-            return false;
+    default:
+        return false;
     }
 }
 

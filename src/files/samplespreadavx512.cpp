@@ -22,7 +22,7 @@ namespace lumetra {
 
 namespace {
 
-constexpr unsigned kBlock = 32;  // samples per store
+constexpr unsigned kBlock = 32;       // samples per store
 constexpr unsigned kIndexShift = 14;  // 16,384 samples
 static_assert(kSamplesPerTrace == 1 << kIndexShift);
 
@@ -101,6 +101,31 @@ LUMETRA_AVX512 size_t SpreadRepeating(const uint16_t* points, size_t count, uint
     return u;
 }
 
+// Byte indices of points from words that hold twice a point's offset, plus one or not, in both
+// bytes: bit 0 cleared in the low byte and set in the high one.
+LUMETRA_AVX512 inline __m512i PointBytes(__m512i doubledOffsets) {
+    return _mm512_ternarylogic_epi32(doubledOffsets, _mm512_set1_epi16(static_cast<short>(0xFEFE)),
+                                     _mm512_set1_epi16(0x0100), 0xEA);  // (a & b) | c
+}
+
+// What lanes holding 8x add when their samples move on by `samples` and first by `moved` points.
+LUMETRA_AVX512 inline __m512i EightXStep(uint32_t total, uint32_t samples, uint32_t moved) {
+    return _mm512_set1_epi32(static_cast<int>(8 * samples * total - (moved << 17)));
+}
+
+// The 64 points from first (fewer near the end: no point beyond the last is loaded), picked by
+// byte indices.
+LUMETRA_AVX512 inline __m512i PickWithin64(const uint16_t* points, size_t count, uint32_t first, __m512i index) {
+    const size_t left = count - first;
+    if (left >= 64) {
+        return _mm512_permutex2var_epi8(_mm512_loadu_si512(points + first), index,
+                                        _mm512_loadu_si512(points + first + 32));
+    }
+    return _mm512_permutex2var_epi8(
+        _mm512_maskz_loadu_epi16(left >= 32 ? ~0u : (1u << left) - 1, points + first), index,
+        _mm512_maskz_loadu_epi16(left <= 32 ? 0u : (1u << (left - 32)) - 1, points + first + 32));
+}
+
 // Where N is below 2 x 16,384 the points of 32 samples lie within 64 consecutive ones, picked by a
 // two-source byte permutation. The offset of sample u + j's point from first is x >> 14 as above,
 // with x below 2^20, so twice the offset, plus one where bit 13 is set, is byte 2 of 8x. The lanes
@@ -112,36 +137,67 @@ LUMETRA_AVX512 size_t SpreadNear(const uint16_t* points, size_t count, uint32_t 
     const __m512i eightN = _mm512_set1_epi32(static_cast<int>(8 * total));
     __m512i low = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), eightN);
     __m512i high = _mm512_add_epi32(low, _mm512_slli_epi32(eightN, 4));
-    // Byte 2 of each lane in both halves of its word; bit 0 is then cleared in the low one and set in
-    // the high one.
-    const __m512i thirdBytes = _mm512_set_epi64(0x7E7E7A7A76767272, 0x6E6E6A6A66666262, 0x5E5E5A5A56565252,
-                                                0x4E4E4A4A46464242, 0x3E3E3A3A36363232, 0x2E2E2A2A26262222,
-                                                0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
-    const __m512i evenBytes = _mm512_set1_epi16(static_cast<short>(0xFEFE));
-    const __m512i oddHigh = _mm512_set1_epi16(0x0100);
+    // Byte 2 of each lane in both halves of its word.
+    const __m512i thirdBytes =
+        _mm512_set_epi64(0x7E7E7A7A76767272, 0x6E6E6A6A66666262, 0x5E5E5A5A56565252, 0x4E4E4A4A46464242,
+                         0x3E3E3A3A36363232, 0x2E2E2A2A26262222, 0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
     uint32_t firstProduct = 0;  // u x N
     uint32_t first = 0;
     size_t u = 0;
     for (; u + kBlock <= produced; u += kBlock) {
-        const __m512i index =
-            _mm512_ternarylogic_epi32(_mm512_permutex2var_epi8(low, thirdBytes, high), evenBytes, oddHigh, 0xEA);
-        __m512i nearLow;
-        __m512i nearHigh;
-        if (const size_t left = count - first; left >= 64) {
-            nearLow = _mm512_loadu_si512(points + first);
-            nearHigh = _mm512_loadu_si512(points + first + 32);
-        } else {
-            // Near the end: load no point beyond the last.
-            nearLow = _mm512_maskz_loadu_epi16(left >= 32 ? ~0u : (1u << left) - 1, points + first);
-            nearHigh = _mm512_maskz_loadu_epi16(left <= 32 ? 0u : (1u << (left - 32)) - 1, points + first + 32);
-        }
-        StoreBlock<kScaled>(_mm512_permutex2var_epi8(nearLow, index, nearHigh), scale, out + u);
+        const __m512i index = PointBytes(_mm512_permutex2var_epi8(low, thirdBytes, high));
+        StoreBlock<kScaled>(PickWithin64(points, count, first, index), scale, out + u);
         firstProduct += total * kBlock;
         const uint32_t next = firstProduct >> kIndexShift;
-        const __m512i step = _mm512_set1_epi32(static_cast<int>(8 * kBlock * total - ((next - first) << 17)));
+        const __m512i step = EightXStep(total, kBlock, next - first);
         low = _mm512_add_epi32(low, step);
         high = _mm512_add_epi32(high, step);
         first = next;
+    }
+    return u;
+}
+
+// Where N is below 4 x 16,384 the points of 16 samples lie within 64 consecutive ones: a block is
+// two such halves, each picked by a two-source byte permutation into the low half of a vector. The
+// offset of sample u + j's point from first is x >> 14 as above, with x below 2^14 + 15 N < 2^20,
+// read as byte 2 of 8x from the 16 lanes, which move on by 8 x 16 N less 2^17 for each point first
+// moves.
+struct ThinningHalf {
+    static constexpr unsigned kSamples = kBlock / 2;
+    __m512i lanes;
+    uint32_t firstProduct = 0;  // u x N
+    uint32_t first = 0;
+
+    LUMETRA_AVX512 explicit ThinningHalf(uint32_t total)
+        : lanes(_mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                   _mm512_set1_epi32(static_cast<int>(8 * total)))) {}
+
+    // The next 16 samples' points in the low half, and on to the 16 after them.
+    LUMETRA_AVX512 __m512i Pick(const uint16_t* points, size_t count, uint32_t total) {
+        // Byte 2 of lane j in both halves of word j (and again in words 16-31, which are not used).
+        const __m512i thirdBytes =
+            _mm512_set_epi64(0x3E3E3A3A36363232, 0x2E2E2A2A26262222, 0x1E1E1A1A16161212, 0x0E0E0A0A06060202,
+                             0x3E3E3A3A36363232, 0x2E2E2A2A26262222, 0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
+        const __m512i picked =
+            PickWithin64(points, count, first, PointBytes(_mm512_permutexvar_epi8(thirdBytes, lanes)));
+        firstProduct += total * kSamples;
+        const uint32_t next = firstProduct >> kIndexShift;
+        lanes = _mm512_add_epi32(lanes, EightXStep(total, kSamples, next - first));
+        first = next;
+        return picked;
+    }
+};
+
+template <bool kScaled>
+LUMETRA_AVX512 size_t SpreadThinning(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+                                     const ScaleLanes& scale, uint16_t* out) {
+    const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+    ThinningHalf half(total);
+    size_t u = 0;
+    for (; u + kBlock <= produced; u += kBlock) {
+        const __m512i firstHalf = half.Pick(points, count, total);
+        const __m512i secondHalf = half.Pick(points, count, total);
+        StoreBlock<kScaled>(_mm512_permutex2var_epi64(firstHalf, lowHalves, secondHalf), scale, out + u);
     }
     return u;
 }
@@ -155,9 +211,8 @@ LUMETRA_AVX512 size_t SpreadFar(const uint16_t* points, size_t count, uint32_t t
     __m512i products = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), n);
     const __m512i half = _mm512_slli_epi32(n, 4);
     const __m512i step = _mm512_slli_epi32(n, 5);
-    const __m512i lowHalves =
-        _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26, 24, 22, 20, 18, 16,
-                         14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i lowHalves = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28,
+                                               26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
     size_t u = 0;
     for (; u + kBlock <= produced; u += kBlock) {
         const uint64_t last = (uint64_t{u} + kBlock - 1) * total >> kIndexShift;
@@ -176,14 +231,15 @@ LUMETRA_AVX512 size_t Spread(const uint16_t* points, size_t count, uint32_t tota
                              const ScaleLanes& scale, uint16_t* out) {
     if (total <= kSamplesPerTrace) return SpreadRepeating<kScaled>(points, count, total, produced, scale, out);
     if (total < 2 * kSamplesPerTrace) return SpreadNear<kScaled>(points, count, total, produced, scale, out);
+    if (total < 4 * kSamplesPerTrace) return SpreadThinning<kScaled>(points, count, total, produced, scale, out);
     return SpreadFar<kScaled>(points, count, total, produced, scale, out);
 }
 
 }  // namespace
 
 bool HasSpreadAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
+    static const bool has =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
     return has;
 }
 
