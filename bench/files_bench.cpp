@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
         std::sort(ratios.begin(), ratios.end());
         const size_t middle = ratios.size() / 2;
         const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
-        std::printf("median load/floor ratio over %zu files: %.2f (goal: at most 2)\n", ratios.size(), median);
+        std::printf("median load/floor ratio over %zu files: %.2f (goal: at most 2), largest %.2f (goal: at most 3)\n",
+                    ratios.size(), median, ratios.back());
     }
     benchmark::Shutdown();
     return 0;
