@@ -76,7 +76,8 @@ void Save(benchmark::State& state, const std::string& path) {
     set->supplier.supplierName = "QUARLO";  // the full own-brand layout
     const std::string target = (fs::temp_directory_path() / "lumetra-bench-save.sor").string();
     for (auto _ : state) {
-        if (WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target) != SorStatus::kOk) state.SkipWithError("unwritable");
+        if (WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target) != SorStatus::kOk)
+            state.SkipWithError("unwritable");
     }
     fs::remove(target);
 }
@@ -88,6 +89,20 @@ void Scale(benchmark::State& state) {
     const auto scale = static_cast<uint32_t>(state.range(0));
     for (auto _ : state) {
         ScaleComplements(samples.data(), samples.size(), scale);
+        benchmark::DoNotOptimize(samples.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
+}
+
+// Spreading and scaling N points over one slot's 16,384 samples: args N and the scale factor.
+void Spread(benchmark::State& state) {
+    const auto total = static_cast<size_t>(state.range(0));
+    const auto scale = static_cast<uint32_t>(state.range(1));
+    std::vector<uint16_t> points(total);
+    for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919);
+    SampleArray samples;
+    for (auto _ : state) {
+        SpreadScaledComplements(points.data(), total, total, samples.size(), scale, samples.data());
         benchmark::DoNotOptimize(samples.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
@@ -119,6 +134,13 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("SaveSlot/demo-1310.sor", Save, files.front().string());
     benchmark::RegisterBenchmark("ScaleSamples", Scale)->Arg(1470)->Arg(1)->Arg(65535);
+    benchmark::RegisterBenchmark("SpreadSamples", Spread)
+        ->Args({4092, 1000})
+        ->Args({15692, 1000})
+        ->Args({15692, 1470})
+        ->Args({31923, 1470})
+        ->Args({38029, 1000})
+        ->Args({300000, 1000});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -136,7 +158,8 @@ int main(int argc, char** argv) {
         std::sort(ratios.begin(), ratios.end());
         const size_t middle = ratios.size() / 2;
         const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
-        std::printf("median load/floor ratio over %zu files: %.2f (goal: at most 2)\n", ratios.size(), median);
+        std::printf("median load/floor ratio over %zu files: %.2f (goal: at most 2), largest %.2f (goal: at most 3)\n",
+                    ratios.size(), median, ratios.back());
     }
     benchmark::Shutdown();
     return 0;

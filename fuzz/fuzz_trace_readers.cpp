@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to every trace reader: the SR-4731 reader of both editions (whole image and
 // fixed parameters only), the mapping into a slot, the writer and a re-read of what it wrote, the
 // conformance check and the legacy container reader. Besides crashes, a wrong result is a finding:
-// the slot's samples, spread by the vectorised path, must equal the plain formula's, and what the
-// writer writes must read back.
+// the slot's samples, spread by the vectorised path, must equal the plain formula's, every way of
+// computing the CRC-16 must agree, and what the writer writes must read back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/conformance.h"
+#include "files/crc16.h"
 #include "files/legacyfile.h"
 #include "files/sorfilerw.h"
 #include "files/sorfillimage.h"
@@ -48,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
     static std::vector<uint8_t> written;
     const std::span<const uint8_t> bytes(data, size);
+
+    const uint16_t crc = Crc16CcittBy(Crc16Method::kTable, bytes);
+    if (Crc16CcittBy(Crc16Method::kCarrylessMultiply, bytes) != crc ||
+        Crc16CcittBy(Crc16Method::kWideCarrylessMultiply, bytes) != crc) {
+        __builtin_trap();
+    }
 
     image.ReadFixedParamsBytes(bytes);
     if (image.ReadBytes(bytes) == SorStatus::kOk) {

@@ -57,16 +57,34 @@ TEST(SorSlot, OtherPointCountsAreThinnedOrRepeated) {
     EXPECT_NEAR(repeated->slots[0].sampleSpacing, thinned->slots[0].sampleSpacing * 8192 / 32000, 1e-12);
 }
 
-// Sample u comes from point truncate(u x F), F = N / 16,384, computed here as the plain formula.
+// The plain form of a scaled sample: w = point x scale / 1,000 truncated, 65,535 - w, 0 below the
+// bottom of the scale and 65,535 for scales of 0 or below.
+uint16_t PlainScaledSample(uint16_t point, int32_t scale) {
+    if (scale <= 0) return 65535;
+    const int64_t w = int64_t{point} * scale / 1000;
+    return w > 65535 ? 0 : static_cast<uint16_t>(65535 - w);
+}
+
+// Sample u comes from point truncate(u x F), F = N / 16,384, scaled by the group's factor: the plain
+// formula at counts that repeat, thin a little, thin by more than 2 (points gathered one by one) and
+// pass the vectorised range, each with and without a factor, through a load and without vector
+// instructions.
 TEST(SorSlot, SpreadingTakesEveryFthPoint) {
-    for (const size_t total :
-         {100, 8192, 16383, 16384, 16385, 20000, 25000, 31923, 32767, 32768, 40000, 100000, 300000}) {
+    for (const size_t total : {100, 8192, 16383, 16384, 16385, 20000, 25000, 31923, 32767, 32768, 38029, 65535, 65536,
+                               100000, 262143, 300000}) {
         std::vector<uint16_t> points(total);
         for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919 + 13);
-        const auto set = LoadAlone(FileWithGroups({{points}}));
-        const double f = total / 16384.0;
-        for (size_t u = 0; u < kSamplesPerTrace; ++u) {
-            ASSERT_EQ(set->slots[0].samples[u], 65535 - points[static_cast<size_t>(u * f)]) << total << ' ' << u;
+        for (const int16_t scale : {1000, 1470, 999}) {
+            const auto set = LoadAlone(FileWithGroups({{points, scale}}));
+            SampleArray plain{};
+            SpreadScaledComplementsPlain(points.data(), total, total, kSamplesPerTrace, static_cast<uint32_t>(scale),
+                                         plain.data());
+            const double f = total / 16384.0;
+            for (size_t u = 0; u < kSamplesPerTrace; ++u) {
+                const uint16_t expected = PlainScaledSample(points[static_cast<size_t>(u * f)], scale);
+                ASSERT_EQ(set->slots[0].samples[u], expected) << total << ' ' << scale << ' ' << u;
+                ASSERT_EQ(plain[u], expected) << "plain " << total << ' ' << scale << ' ' << u;
+            }
         }
     }
 }
@@ -86,14 +104,6 @@ TEST(SorSlot, ScaleFactorsAndSeveralGroups) {
 
     const auto negative = LoadAlone(FileWithGroups({{std::vector<uint16_t>(16384, 5), -1000}}));
     EXPECT_EQ(negative->slots[0].samples[0], 65535);  // above the top of the scale
-}
-
-// The plain form of a scaled sample: w = point x scale / 1,000 truncated, 65,535 - w, 0 below the
-// bottom of the scale and 65,535 for scales of 0 or below.
-uint16_t PlainScaledSample(uint16_t point, int32_t scale) {
-    if (scale <= 0) return 65535;
-    const int64_t w = int64_t{point} * scale / 1000;
-    return w > 65535 ? 0 : static_cast<uint16_t>(65535 - w);
 }
 
 // Every 16-bit point at every factor of the table, both through the in-place scaling (factors up to

@@ -193,20 +193,23 @@ TEST(SorWriter, MapSizesMatchTheBytesWritten) {
     EXPECT_EQ(reader.genParams.comment, "Zürich ÷ 2");
 }
 
-// Eight bytes at a time give the register of the bit-by-bit definition, at every length and
-// alignment of the tail.
+// Every way of computing the CRC gives the register of the bit-by-bit definition, at every length
+// (each folding width with every tail) and at an odd start.
 TEST(SorChecksum, EqualsTheBitwiseCrcAtEveryLength) {
-    std::vector<uint8_t> bytes(300);
+    std::vector<uint8_t> bytes(1201);
     uint32_t state = 12345;
     for (uint8_t& byte : bytes) byte = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 16);
-    for (size_t length = 0; length <= bytes.size(); ++length) {
-        uint16_t crc = 0xFFFF;
-        for (size_t i = 0; i < length; ++i) {
-            crc ^= static_cast<uint16_t>(bytes[i] << 8);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
+    const std::span<const uint8_t> odd = std::span(bytes).subspan(1);
+    uint16_t crc = 0xFFFF;  // the bitwise register after `length` bytes
+    for (size_t length = 0; length <= odd.size(); ++length) {
+        for (const Crc16Method method :
+             {Crc16Method::kTable, Crc16Method::kCarrylessMultiply, Crc16Method::kWideCarrylessMultiply}) {
+            ASSERT_EQ(Crc16CcittBy(method, odd.first(length)), crc) << length << ' ' << static_cast<int>(method);
         }
-        ASSERT_EQ(Crc16Ccitt(std::span(bytes.data(), length)), crc) << length;
+        ASSERT_EQ(Crc16Ccitt(odd.first(length)), crc) << length;
+        if (length == odd.size()) break;
+        crc ^= static_cast<uint16_t>(odd[length] << 8);
+        for (int bit = 0; bit < 8; ++bit) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,10 +65,12 @@ public:
     // Fills out[0..count) with 16-bit values; fails without reading when fewer bytes remain.
     bool ReadU16leArray(uint16_t* out, size_t count) {
         if (count > Remaining() / 2) return Fail(count * 2, "the 16-bit values it announced");
-        // The output never overlaps the file's bytes; saying so lets the compiler vectorize.
-        const uint8_t* __restrict p = bytes_.data() + position_;
-        uint16_t* __restrict o = out;
-        for (size_t i = 0; i < count; ++i) o[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        const uint8_t* p = bytes_.data() + position_;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (count > 0) std::memcpy(out, p, count * 2);
+        } else {
+            for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        }
         position_ += count * 2;
         return true;
     }

@@ -2,6 +2,13 @@
 
 #include <array>
 
+#include "files/crc16table.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "files/crc16fold.h"
+#define LUMETRA_CRC_FOLD 1
+#endif
+
 namespace lumetra {
 
 namespace {
@@ -30,10 +37,7 @@ constexpr std::array<std::array<uint16_t, 256>, 8> kTables = MakeTables();
 
 // The register enters the first two bytes of each group of eight; each byte then contributes its
 // table entry for the bytes that follow it in the group.
-uint16_t Crc16Ccitt(std::span<const uint8_t> bytes) {
-    uint16_t crc = 0xFFFF;
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
+uint16_t Crc16TableUpdate(uint16_t crc, const uint8_t* p, size_t left) {
     for (; left >= 8; p += 8, left -= 8) {
         crc = static_cast<uint16_t>(kTables[7][p[0] ^ (crc >> 8)] ^ kTables[6][p[1] ^ (crc & 0xFF)] ^ kTables[5][p[2]] ^
                                     kTables[4][p[3]] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^
@@ -41,6 +45,35 @@ uint16_t Crc16Ccitt(std::span<const uint8_t> bytes) {
     }
     for (; left > 0; ++p, --left) crc = static_cast<uint16_t>((crc << 8) ^ kTables[0][(crc >> 8) ^ *p]);
     return crc;
+}
+
+bool Crc16MethodAvailable(Crc16Method method) {
+    switch (method) {
+    case Crc16Method::kTable:
+        return true;
+#ifdef LUMETRA_CRC_FOLD
+    case Crc16Method::kCarrylessMultiply:
+        return HasFold128();
+    case Crc16Method::kWideCarrylessMultiply:
+        return HasFold512();
+#endif
+    default:
+        return false;
+    }
+}
+
+uint16_t Crc16CcittBy(Crc16Method method, std::span<const uint8_t> bytes) {
+#ifdef LUMETRA_CRC_FOLD
+    if (method == Crc16Method::kWideCarrylessMultiply && bytes.size() >= kFold512MinBytes && HasFold512())
+        return Crc16Fold512(bytes.data(), bytes.size());
+    if (method != Crc16Method::kTable && bytes.size() >= kFold128MinBytes && HasFold128())
+        return Crc16Fold128(bytes.data(), bytes.size());
+#endif
+    return Crc16TableUpdate(0xFFFF, bytes.data(), bytes.size());
+}
+
+uint16_t Crc16Ccitt(std::span<const uint8_t> bytes) {
+    return Crc16CcittBy(Crc16Method::kWideCarrylessMultiply, bytes);
 }
 
 }  // namespace lumetra

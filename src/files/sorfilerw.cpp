@@ -24,6 +24,16 @@ CSorFileRW::CSorFileRW(TextSettings text) : text_(std::move(text)) {
 }
 
 void CSorFileRW::Clear() {
+    ResetBlocks();
+    map.present = genParams.present = supParams.present = fxdParams.present = cksum.present = true;
+    // The default map: every known block in entry order, sizes filled in by ComputeSizes.
+    for (const char* name :
+         {"GenParams", "SupParams", "FxdParams", "KeyEvents", "LnkParams", "DataPts", "SpclProprietary", "Cksum"}) {
+        map.entries.push_back({name, 200, 0});
+    }
+}
+
+void CSorFileRW::ResetBlocks() {
     // Assigning a fresh record would drop the arrays' storage; keep it for the next file.
     auto keepStorage = [](auto& block, auto... arrays) {
         std::remove_reference_t<decltype(block)> fresh;
@@ -40,12 +50,6 @@ void CSorFileRW::Clear() {
     keepStorage(dataPts, &SorDataPts::groups, &SorDataPts::points);
     keepStorage(spclProprietary, &SorSpclProprietary::opaque);
     keepStorage(cksum);
-    map.present = genParams.present = supParams.present = fxdParams.present = cksum.present = true;
-    // The default map: every known block in entry order, sizes filled in by ComputeSizes.
-    for (const char* name :
-         {"GenParams", "SupParams", "FxdParams", "KeyEvents", "LnkParams", "DataPts", "SpclProprietary", "Cksum"}) {
-        map.entries.push_back({name, 200, 0});
-    }
 }
 
 void CSorFileRW::ResetPresence() {
@@ -104,7 +108,8 @@ int CSorFileRW::CountKeyEvents(const std::string& path) {
 }
 
 SorStatus CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
-    Clear();
+    // The map is read from the file: no default entries.
+    ResetBlocks();
     ResetPresence();
     lastError_ = {};
     checksumState_ = ChecksumState::kAbsent;
@@ -134,8 +139,7 @@ SorStatus CSorFileRW::ReadImage(std::span<const uint8_t> bytes, Scope scope) {
          [](CSorFileRW& f, ByteCursor& c) { ReadFxdParams(c, f.edition_, f.text_, f.fxdParams); }},
         {"KeyEvents", &keyEvents, true,
          [](CSorFileRW& f, ByteCursor& c) { ReadKeyEvents(c, f.edition_, f.text_, f.keyEvents); }},
-        {"LnkParams", &lnkParams, false,
-         [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.text_, f.lnkParams); }},
+        {"LnkParams", &lnkParams, false, [](CSorFileRW& f, ByteCursor& c) { ReadLnkParams(c, f.text_, f.lnkParams); }},
         {"DataPts", &dataPts, true, [](CSorFileRW& f, ByteCursor& c) { ReadDataPts(c, f.dataPts); }},
         {"SpclProprietary", &spclProprietary, false,
          [](CSorFileRW& f, ByteCursor& c) { ReadSpclProprietary(c, f.IsOwnSupplier(), f.spclProprietary); }},

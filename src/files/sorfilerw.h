@@ -93,6 +93,8 @@ private:
     SorStatus ReadImage(std::span<const uint8_t> bytes, Scope scope);
     SorStatus LoadFile(const std::string& path);
     void ResetPresence();
+    // Every block back to the defaults of a new record, the map without entries.
+    void ResetBlocks();
 
     TextSettings text_;
     std::vector<uint8_t> fileBytes_;   // reused between reads

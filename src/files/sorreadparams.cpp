@@ -7,13 +7,13 @@
 namespace lumetra {
 
 void ReadZeroTerminatedText(ByteCursor& cursor, const TextSettings& text, std::string& out) {
-    out = DecodeFileText(cursor.ReadZeroTerminated(kMaxZeroTerminatedText), text);
+    DecodeFileTextInto(cursor.ReadZeroTerminated(kMaxZeroTerminatedText), text, out);
 }
 
 void ReadFixedText(ByteCursor& cursor, size_t width, const TextSettings& text, std::string& out) {
     std::string_view bytes = cursor.ReadFixed(width, kMaxFixedText);
     bytes = bytes.substr(0, bytes.find('\0'));
-    out = DecodeFileText(bytes, text);
+    DecodeFileTextInto(bytes, text, out);
 }
 
 void ReadGenParams(ByteCursor& cursor, SorEdition edition, const TextSettings& text, SorGenParams& block) {

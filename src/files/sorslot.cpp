@@ -72,8 +72,7 @@ void LoadSamples(const SorDataPts& data, SampleArray& samples) {
             // w = point x scale / 1,000 <= 0: the top of the scale.
             std::fill(out, out + produced, uint16_t{65535});
         } else {
-            SpreadComplements(points, count, total, produced, out);
-            if (scale != 1000) ScaleComplements(out, produced, static_cast<uint32_t>(scale));
+            SpreadScaledComplements(points, count, total, produced, static_cast<uint32_t>(scale), out);
         }
         position += produced;
     }
@@ -149,9 +148,10 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
     slot.sampleSpacing = q * 1000;
 
     slot.hasKeyEvents = image.HasKeyEvents();
-    slot.events.fill(EventRecord{});
     slot.eventCount = 0;
     if (slot.hasKeyEvents) LoadEvents(image.keyEvents, fxd.groupIndex, q, slot);
+    // LoadEvents writes every field of its rows; the rows after them are cleared.
+    std::fill(slot.events.begin() + slot.eventCount, slot.events.end(), EventRecord{});
 
     if (fxd.present && fxd.lossThreshold != 0 && fxd.reflectanceThreshold != 0 && fxd.endOfFiberThreshold != 0) {
         set.thresholds.lossDb = static_cast<float>(fxd.lossThreshold * 0.001);

@@ -33,6 +33,28 @@ IconvHandle OpenFileConverter(const TextSettings& text, bool toUtf8) {
     return toUtf8 ? OpenConverter(utf8, fallback) : OpenConverter(fallback, utf8);
 }
 
+// The converter of OpenFileConverter, kept open for the thread: iconv_open looks converters up by
+// name each time, and a load decodes dozens of texts with the same one. It is reset to its initial
+// shift state for each use.
+iconv_t FileConverter(const TextSettings& text, bool toUtf8) {
+    struct Cached {
+        std::string codePage;
+        UiLanguage language{};
+        IconvHandle handle;
+    };
+    thread_local Cached cached[2];
+    Cached& entry = cached[toUtf8 ? 1 : 0];
+    const std::string chosen = text.CodePage();
+    if (!entry.handle || entry.codePage != chosen || entry.language != text.language) {
+        entry.handle = OpenFileConverter(text, toUtf8);
+        entry.codePage = chosen;
+        entry.language = text.language;
+    }
+    const auto handle = static_cast<iconv_t>(entry.handle.get());
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    return handle;
+}
+
 // Converts as much of [in, in+inLeft) as possible; returns errno of the stop or 0.
 int ConvertSome(void* handle, const char*& in, size_t& inLeft, std::string& out) {
     char buffer[256];
@@ -80,27 +102,35 @@ bool IsKnownCodePage(const std::string& name) {
 }
 
 // Every supported code page is 8-bit and agrees with ASCII below 0x80: such text needs no converter.
-std::string DecodeFileText(std::string_view bytes, const TextSettings& text) {
-    if (IsAscii(bytes)) return std::string(bytes);
-    std::string out;
-    const IconvHandle handle = OpenFileConverter(text, true);
+void DecodeFileTextInto(std::string_view bytes, const TextSettings& text, std::string& out) {
+    if (IsAscii(bytes)) {
+        out.assign(bytes);
+        return;
+    }
+    out.clear();
+    const iconv_t handle = FileConverter(text, true);
     const char* in = bytes.data();
     size_t inLeft = bytes.size();
     while (inLeft > 0) {
-        if (ConvertSome(handle.get(), in, inLeft, out) == 0) break;
+        if (ConvertSome(handle, in, inLeft, out) == 0) break;
         // An undecodable or truncated sequence: replace one byte and go on.
         out += kReplacementUtf8;
         ++in;
         --inLeft;
-        iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
+}
+
+std::string DecodeFileText(std::string_view bytes, const TextSettings& text) {
+    std::string out;
+    DecodeFileTextInto(bytes, text, out);
     return out;
 }
 
 std::string EncodeFileText(std::string_view utf8, const TextSettings& text, size_t maxBytes) {
     if (IsAscii(utf8)) return std::string(utf8.substr(0, maxBytes));
     std::string out;
-    const IconvHandle handle = OpenFileConverter(text, false);
+    const iconv_t handle = FileConverter(text, false);
     size_t position = 0;
     while (position < utf8.size()) {
         size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[position]));
@@ -108,9 +138,9 @@ std::string EncodeFileText(std::string_view utf8, const TextSettings& text, size
         const char* in = utf8.data() + position;
         size_t inLeft = length;
         std::string encoded;
-        if (ConvertSome(handle.get(), in, inLeft, encoded) != 0 || inLeft != 0) {
+        if (ConvertSome(handle, in, inLeft, encoded) != 0 || inLeft != 0) {
             encoded.assign(1, '?');
-            iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
+            iconv(handle, nullptr, nullptr, nullptr, nullptr);
         }
         if (out.size() + encoded.size() > maxBytes) break;
         out += encoded;

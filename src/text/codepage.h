@@ -16,6 +16,8 @@ bool IsKnownCodePage(const std::string& name);
 
 // File bytes in the settings' code page -> UTF-8. Bytes that do not decode become U+FFFD; never fails.
 std::string DecodeFileText(std::string_view bytes, const TextSettings& text);
+// The same into out, reusing its storage.
+void DecodeFileTextInto(std::string_view bytes, const TextSettings& text, std::string& out);
 
 // UTF-8 -> file bytes in the settings' code page. Characters the code page cannot encode become
 // '?'. When maxBytes is given the result is cut at a character boundary so that it fits.

@@ -1,0 +1,18 @@
+// Spreading and scaling 32 samples at a time with AVX-512 and its byte permutations (x86-64).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "files/samplescalesteps.h"
+
+namespace lumetra {
+
+bool HasSpreadAvx512();
+
+// SpreadScaledComplements for the samples from 0 up to where it returns (a multiple of 32); the rest
+// is the caller's. total below 2^18; scale 1,000 leaves the points as they are.
+size_t SpreadScaledAvx512(const uint16_t* points, size_t count, uint32_t total, size_t produced, uint32_t scale,
+                          uint16_t* out);
+
+}  // namespace lumetra
