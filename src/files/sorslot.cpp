@@ -1,6 +1,7 @@
 #include "files/sorslot.h"
 
 #include <algorithm>
+#include <array>
 
 #include "files/samplespread.h"
 #include "model/conversions.h"
@@ -150,8 +151,10 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
     slot.hasKeyEvents = image.HasKeyEvents();
     slot.eventCount = 0;
     if (slot.hasKeyEvents) LoadEvents(image.keyEvents, fxd.groupIndex, q, slot);
-    // LoadEvents writes every field of its rows; the rows after them are cleared.
-    std::fill(slot.events.begin() + slot.eventCount, slot.events.end(), EventRecord{});
+    // LoadEvents writes every field of its rows; the rows after them are cleared, copied from blank
+    // rows (a block copy, where filling row by row is a loop of small stores).
+    static const std::array<EventRecord, kEventsPerTrace> kBlankRows{};
+    std::copy(kBlankRows.begin() + slot.eventCount, kBlankRows.end(), slot.events.begin() + slot.eventCount);
 
     if (fxd.present && fxd.lossThreshold != 0 && fxd.reflectanceThreshold != 0 && fxd.endOfFiberThreshold != 0) {
         set.thresholds.lossDb = static_cast<float>(fxd.lossThreshold * 0.001);
