@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadDeviceText(work->record, text)) return 0;
     if (!ConvertDeviceRecord(work->record, work->image, work->samples, DeviceConversionSettings{})) return 0;
     work->image.Serialize(written);
-    if (work->image.ReadBytes(written) != 0) __builtin_trap();  // what the converter writes must read back
+    if (work->image.ReadBytes(written) != SorStatus::kOk) __builtin_trap();  // what the converter writes must read back
     return 0;
 }

@@ -45,7 +45,7 @@ SampleArray PlainSamples(const SorDataPts& data, const SampleArray& before) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CSorFileRW image;
-    static ConformanceWorkspace checking;
+    static ConformanceWorkspace checking{TextSettings{}};
     static const std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
     static std::vector<uint8_t> written;
     const std::span<const uint8_t> bytes(data, size);
