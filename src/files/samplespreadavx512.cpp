@@ -1,7 +1,8 @@
-// Sample u takes point (u x N) >> 14. The products for the samples of a window stay in vectors of
-// 32-bit lanes and grow by addition from window to window, so no multiplication is left in the loop.
-// Where the points of 32 samples lie close together, loads and byte permutations pick them; farther
-// apart, gathers of 16 do.
+// Sample u takes point (u x N) >> 14. What a block of samples needs to find its points (their
+// offsets from its first point, or the products (u + j) x N) stays in vector lanes that grow by
+// addition from block to block, so no multiplication is left in the loops. Points that repeat (N up
+// to 16,384) or thin by less than 2 or 4 are picked by byte permutations from 64-byte loads; farther
+// apart, gathers of 16 fetch them.
 #include "files/samplespreadavx512.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
