@@ -60,8 +60,10 @@ int CAnalyse::MedianOf(const int* values, int count) {
 }
 
 void CAnalyse::ComputeDerivative() {
-    derivative.fill(0);
     slopeClass.fill(0);
+    // Samples 1..15999 are written below; the entries before and after them stay 0.
+    derivative[0] = 0;
+    std::fill(derivative.begin() + 16000, derivative.end(), 0);
     // The two 10-sample window sums slide along the trace one sample at a time.
     int near = static_cast<int>(WindowSum(samples, 1, 10));
     int far = static_cast<int>(WindowSum(samples, 81, 10));
