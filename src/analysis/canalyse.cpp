@@ -60,15 +60,18 @@ int CAnalyse::MedianOf(const int* values, int count) {
 }
 
 void CAnalyse::ComputeDerivative() {
-    derivative.fill(0);
     slopeClass.fill(0);
-    // The two 10-sample window sums slide along the trace one sample at a time.
-    int near = static_cast<int>(WindowSum(samples, 1, 10));
-    int far = static_cast<int>(WindowSum(samples, 81, 10));
+    // Samples 1..15999 are written below; the entries before and after them stay 0.
+    derivative[0] = 0;
+    std::fill(derivative.begin() + 16000, derivative.end(), 0);
+    // The two 10-sample window sums slide along the trace one sample at a time. They are never
+    // negative, so the unsigned division gives the same means with fewer instructions.
+    auto near = static_cast<uint32_t>(WindowSum(samples, 1, 10));
+    auto far = static_cast<uint32_t>(WindowSum(samples, 81, 10));
     for (int i = 1; i <= 15999; ++i) {
-        derivative[i] = near / 10 - far / 10;
-        near += samples[i + 10] - samples[i];
-        far += samples[i + 90] - samples[i + 80];
+        derivative[i] = static_cast<int32_t>(near / 10) - static_cast<int32_t>(far / 10);
+        near = near + samples[i + 10] - samples[i];
+        far = far + samples[i + 90] - samples[i + 80];
     }
 }
 

@@ -20,12 +20,15 @@ inline int SampleAt(const SampleArray& s, int i) {
 // Sum of the n samples start .. start + n - 1 (0 for n <= 0), as a 64-bit integer.
 inline int64_t WindowSum(const SampleArray& s, int start, int n) {
     if (n <= 0) return 0;
-    int64_t sum = 0;
     if (start >= 0 && n <= kSamplesPerTrace - start) {
-        for (int k = start; k < start + n; ++k) sum += s[k];
-    } else {
-        for (int k = 0; k < n; ++k) sum += SampleAt(s, start + k);
+        // At most 16,384 samples below 2^16 each: the sum stays below 2^32, and 32-bit lanes add
+        // twice as many samples per instruction as 64-bit ones.
+        uint32_t inside = 0;
+        for (int k = start; k < start + n; ++k) inside += s[k];
+        return inside;
     }
+    int64_t sum = 0;
+    for (int k = 0; k < n; ++k) sum += SampleAt(s, start + k);
     return sum;
 }
 

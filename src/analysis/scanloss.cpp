@@ -40,9 +40,12 @@ void CandidateScan::LossBranch() {
 // The drop is not noise, not a spike, follows a straight fiber, is no tail of an earlier reflection
 // and the level after it stays low.
 bool CandidateScan::LossSurroundingsAllowIt(int drop) const {
-    int k[36];
-    for (int m = 0; m < 36; ++m) k[m] = MeanTo(s, i - 10 * (m - 5), 10);
+    // k[m]: the 10-sample mean ending 10 (m - 5) samples before i; the tests read k[4] .. k[34], and
+    // each is taken when the first test needs it, as that test often fails early.
+    int k[35];
+    for (int m = 4; m < 9; ++m) k[m] = MeanTo(s, i - 10 * (m - 5), 10);
     for (int m = 4; m < 30; ++m) {
+        k[m + 5] = MeanTo(s, i - 10 * m, 10);
         if (std::abs(k[m + 5] - k[m]) >= drop / 3) return false;
     }
 

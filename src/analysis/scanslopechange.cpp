@@ -17,7 +17,14 @@ bool TypicalSlope(double k) {
 
 void CandidateScan::SlopeChange() {
     const int c = std::min(i < 100 ? i / 10 : i < 200 ? 10 : (i - 50) / 10, 32);
-    const auto x = [&](int blocks) { return MeanFrom(s, i + blocks * c, c); };
+    const auto x = [&](int blocks) {
+        // From sample 370 on the blocks hold 32 samples: inside the trace their mean is a shift.
+        const int start = i + blocks * c;
+        if (c == 32 && start >= 0 && start <= kSamplesPerTrace - 32) {
+            return static_cast<int>(static_cast<uint32_t>(s.RangeSum(start, start + 32)) >> 5);
+        }
+        return MeanFrom(s, start, c);
+    };
     const int x0 = x(0), xm5 = x(-5), xm10 = x(-10), x5 = x(5), x10 = x(10), x15 = x(15), x20 = x(20), x30 = x(30);
     const double run = 5 * c * a.Inputs().spacing;
     const double k1 = (xm5 - x0) / run, k2 = (xm10 - xm5) / run, k3 = (x0 - x5) / run;
