@@ -98,8 +98,8 @@ void Scale(benchmark::State& state) {
 void Spread(benchmark::State& state) {
     const auto total = static_cast<size_t>(state.range(0));
     const auto scale = static_cast<uint32_t>(state.range(1));
-    std::vector<uint16_t> points(total);
-    for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919);
+    std::vector<uint8_t> points(2 * total);
+    for (size_t i = 0; i < points.size(); ++i) points[i] = static_cast<uint8_t>(i * 7919 >> (i % 2 * 8));
     SampleArray samples;
     for (auto _ : state) {
         SpreadScaledComplements(points.data(), total, total, samples.size(), scale, samples.data());

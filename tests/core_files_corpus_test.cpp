@@ -135,7 +135,7 @@ TEST_P(Corpus, EveryPrefixReadsWholeOrIsRefusedAsTruncated) {
     if (image.ReadBytes(bytes) != SorStatus::kOk) GTEST_SKIP() << "not an SR-4731 file";
     const std::vector<SorBlockPlace> places = PlaceBlocks(image.map);
     const uint64_t listedEnd = places.empty() ? image.map.mapSize : places.back().end;
-    const std::vector<uint8_t> samples(image.dataPts.points.begin(), image.dataPts.points.end());
+    const std::vector<uint8_t> samples(image.dataPts.points.Bytes().begin(), image.dataPts.points.Bytes().end());
     std::vector<uint64_t> cuts = {image.map.mapSize / 2, image.map.mapSize, bytes.size()};
     for (const SorBlockPlace& place : places) {
         cuts.push_back((place.begin + place.end) / 2);
@@ -147,7 +147,7 @@ TEST_P(Corpus, EveryPrefixReadsWholeOrIsRefusedAsTruncated) {
         const SorStatus read = image.ReadBytes(prefix);
         if (cut >= listedEnd) {
             ASSERT_EQ(read, SorStatus::kOk) << cut;
-            EXPECT_EQ(std::vector<uint8_t>(image.dataPts.points.begin(), image.dataPts.points.end()), samples) << cut;
+            EXPECT_EQ(std::vector<uint8_t>(image.dataPts.points.Bytes().begin(), image.dataPts.points.Bytes().end()), samples) << cut;
             continue;
         }
         ASSERT_EQ(read, SorStatus::kFailed) << cut;

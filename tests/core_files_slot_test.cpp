@@ -74,10 +74,12 @@ TEST(SorSlot, SpreadingTakesEveryFthPoint) {
                                100000, 262143, 300000}) {
         std::vector<uint16_t> points(total);
         for (size_t i = 0; i < total; ++i) points[i] = static_cast<uint16_t>(i * 7919 + 13);
+        PointWords words;
+        words.Assign(points);
         for (const int16_t scale : {1000, 1470, 999}) {
             const auto set = LoadAlone(FileWithGroups({{points, scale}}));
             SampleArray plain{};
-            SpreadScaledComplementsPlain(points.data(), total, total, kSamplesPerTrace, static_cast<uint32_t>(scale),
+            SpreadScaledComplementsPlain(words.Bytes().data(), total, total, kSamplesPerTrace, static_cast<uint32_t>(scale),
                                          plain.data());
             const double f = total / 16384.0;
             for (size_t u = 0; u < kSamplesPerTrace; ++u) {
@@ -127,7 +129,7 @@ TEST(SorSlot, ScaledSamplesEqualThePlainArithmeticForEveryPoint) {
             SorDataPts data;
             data.present = true;
             data.pointCount = kSamplesPerTrace;
-            data.points.assign(all.begin() + first, all.begin() + first + kSamplesPerTrace);
+            data.points.Assign(std::span(all).subspan(first, kSamplesPerTrace));
             data.groups = {SorDataGroup{.count = kSamplesPerTrace, .scaleFactor = scale, .first = 0}};
             SampleArray samples{};
             LoadSamples(data, samples);

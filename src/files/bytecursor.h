@@ -64,15 +64,25 @@ public:
 
     // Fills out[0..count) with 16-bit values; fails without reading when fewer bytes remain.
     bool ReadU16leArray(uint16_t* out, size_t count) {
-        if (count > Remaining() / 2) return Fail(count * 2, "the 16-bit values it announced");
-        const uint8_t* p = bytes_.data() + position_;
+        const std::span<const uint8_t> words = ReadWords(count);
+        if (words.size() != count * 2) return false;
         if constexpr (std::endian::native == std::endian::little) {
-            if (count > 0) std::memcpy(out, p, count * 2);
+            if (count > 0) std::memcpy(out, words.data(), count * 2);
         } else {
-            for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+            for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint16_t>(words[2 * i] | (words[2 * i + 1] << 8));
         }
-        position_ += count * 2;
         return true;
+    }
+
+    // The bytes of count 16-bit values; fails without reading when fewer bytes remain.
+    std::span<const uint8_t> ReadWords(size_t count) {
+        if (count > Remaining() / 2) {
+            Fail(count * 2, "the 16-bit values it announced");
+            return {};
+        }
+        const std::span<const uint8_t> span = bytes_.subspan(position_, count * 2);
+        position_ += count * 2;
+        return span;
     }
 
     // The next count bytes as they are.

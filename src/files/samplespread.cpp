@@ -1,5 +1,6 @@
 #include "files/samplespread.h"
 
+#include "files/pointwords.h"
 #include "files/samplescalesteps.h"
 #include "model/traceset.h"
 
@@ -16,15 +17,16 @@ namespace {
 
 // Eight at a time, so that the loads do not wait on the stores before them. u x total stays below
 // 2^46: no overflow in 64 bits.
-void SpreadFrom(size_t u, const uint16_t* __restrict points, uint64_t total, size_t produced,
+void SpreadFrom(size_t u, const uint8_t* __restrict points, uint64_t total, size_t produced,
                 uint16_t* __restrict out) {
     constexpr size_t kBlock = 8;
+    auto pointOf = [&](size_t sample) { return LoadU16le(points + 2 * (sample * total / kSamplesPerTrace)); };
     for (; u + kBlock <= produced; u += kBlock) {
         uint16_t block[kBlock];
-        for (size_t k = 0; k < kBlock; ++k) block[k] = points[(u + k) * total / kSamplesPerTrace];
+        for (size_t k = 0; k < kBlock; ++k) block[k] = pointOf(u + k);
         for (size_t k = 0; k < kBlock; ++k) out[u + k] = static_cast<uint16_t>(65535 - block[k]);
     }
-    for (; u < produced; ++u) out[u] = static_cast<uint16_t>(65535 - points[u * total / kSamplesPerTrace]);
+    for (; u < produced; ++u) out[u] = static_cast<uint16_t>(65535 - pointOf(u));
 }
 
 // 65,535 - p is ~p in 16 bits.
@@ -81,13 +83,13 @@ void ScaleComplements(uint16_t* samples, size_t count, uint32_t scale) {
     ScaleFrom(u, samples, count, steps);
 }
 
-void SpreadScaledComplementsPlain(const uint16_t* points, size_t /*count*/, uint64_t total, size_t produced,
+void SpreadScaledComplementsPlain(const uint8_t* points, size_t /*count*/, uint64_t total, size_t produced,
                                   uint32_t scale, uint16_t* out) {
     SpreadFrom(0, points, total, produced, out);
     if (scale != 1000) ScaleComplements(out, produced, scale);
 }
 
-void SpreadScaledComplements(const uint16_t* points, size_t count, uint64_t total, size_t produced, uint32_t scale,
+void SpreadScaledComplements(const uint8_t* points, size_t count, uint64_t total, size_t produced, uint32_t scale,
                              uint16_t* out) {
     size_t u = 0;
 #ifdef LUMETRA_SPREAD_X86

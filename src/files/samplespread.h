@@ -6,16 +6,16 @@
 
 namespace lumetra {
 
-// out[u] = 65,535 - w for u < produced, w = points[u x total / 16,384] x scale / 1,000 truncated
+// out[u] = 65,535 - w for u < produced, w = point(u x total / 16,384) x scale / 1,000 truncated
 // (0 when w is above 65,535): every F-th point with F = total / 16,384, the index truncated, as slot
-// samples. The caller guarantees that every index lies below count (produced <= count x 16,384 /
+// samples. The points are 16-bit little-endian words at any alignment. The caller guarantees that every index lies below count (produced <= count x 16,384 /
 // total) and that scale is 1 to 65,535.
-void SpreadScaledComplements(const uint16_t* points, size_t count, uint64_t total, size_t produced, uint32_t scale,
+void SpreadScaledComplements(const uint8_t* points, size_t count, uint64_t total, size_t produced, uint32_t scale,
                              uint16_t* out);
 
 // The same without the vector instructions SpreadScaledComplements uses where the processor has
 // them: what it does elsewhere, and a reference for tests.
-void SpreadScaledComplementsPlain(const uint16_t* points, size_t count, uint64_t total, size_t produced,
+void SpreadScaledComplementsPlain(const uint8_t* points, size_t count, uint64_t total, size_t produced,
                                   uint32_t scale, uint16_t* out);
 
 // The file's scale factor applied to spread samples, in place: with p = 65,535 - samples[u] the data

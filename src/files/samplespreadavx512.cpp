@@ -67,7 +67,7 @@ LUMETRA_AVX512 inline void StoreBlock(__m512i picked, [[maybe_unused]] const Sca
 // and 2I + 1 (high byte) of the point, and beside it x mod 2^14. From one block to the next x grows
 // by 32 N = whole x 2^14 + part and drops by 2^14 for each point first moves.
 template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadRepeating(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+LUMETRA_AVX512 size_t SpreadRepeating(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                       const ScaleLanes& scale, uint16_t* out) {
     alignas(64) uint16_t startIndices[kBlock];
     alignas(64) uint16_t startRest[kBlock];
@@ -86,8 +86,8 @@ LUMETRA_AVX512 size_t SpreadRepeating(const uint16_t* points, size_t count, uint
     size_t u = 0;
     for (; u + kBlock <= produced; u += kBlock) {
         const size_t left = count - first;
-        const __m512i near = left >= kBlock ? _mm512_loadu_si512(points + first)
-                                            : _mm512_maskz_loadu_epi16((1u << left) - 1, points + first);
+        const __m512i near = left >= kBlock ? _mm512_loadu_si512(points + 2 * first)
+                                            : _mm512_maskz_loadu_epi16((1u << left) - 1, points + 2 * first);
         StoreBlock<kScaled>(_mm512_permutexvar_epi8(indices, near), scale, out + u);
         firstProduct += advance;
         const uint32_t next = firstProduct >> kIndexShift;
@@ -116,15 +116,15 @@ LUMETRA_AVX512 inline __m512i EightXStep(uint32_t total, uint32_t samples, uint3
 
 // The 64 points from first (fewer near the end: no point beyond the last is loaded), picked by
 // byte indices.
-LUMETRA_AVX512 inline __m512i PickWithin64(const uint16_t* points, size_t count, uint32_t first, __m512i index) {
+LUMETRA_AVX512 inline __m512i PickWithin64(const uint8_t* points, size_t count, uint32_t first, __m512i index) {
     const size_t left = count - first;
     if (left >= 64) {
-        return _mm512_permutex2var_epi8(_mm512_loadu_si512(points + first), index,
-                                        _mm512_loadu_si512(points + first + 32));
+        return _mm512_permutex2var_epi8(_mm512_loadu_si512(points + 2 * first), index,
+                                        _mm512_loadu_si512(points + 2 * (first + 32)));
     }
     return _mm512_permutex2var_epi8(
-        _mm512_maskz_loadu_epi16(left >= 32 ? ~0u : (1u << left) - 1, points + first), index,
-        _mm512_maskz_loadu_epi16(left <= 32 ? 0u : (1u << (left - 32)) - 1, points + first + 32));
+        _mm512_maskz_loadu_epi16(left >= 32 ? ~0u : (1u << left) - 1, points + 2 * first), index,
+        _mm512_maskz_loadu_epi16(left <= 32 ? 0u : (1u << (left - 32)) - 1, points + 2 * (first + 32)));
 }
 
 // Where N is below 2 x 16,384 the points of 32 samples lie within 64 consecutive ones, picked by a
@@ -133,7 +133,7 @@ LUMETRA_AVX512 inline __m512i PickWithin64(const uint16_t* points, size_t count,
 // hold 8x for the block's samples (0-15 and 16-31) and move on by 8 x 32 N less 2^17 for each point
 // first moves.
 template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadNear(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+LUMETRA_AVX512 size_t SpreadNear(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                  const ScaleLanes& scale, uint16_t* out) {
     const __m512i eightN = _mm512_set1_epi32(static_cast<int>(8 * total));
     __m512i low = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), eightN);
@@ -174,7 +174,7 @@ struct ThinningHalf {
                                    _mm512_set1_epi32(static_cast<int>(8 * total)))) {}
 
     // The next 16 samples' points in the low half, and on to the 16 after them.
-    LUMETRA_AVX512 __m512i Pick(const uint16_t* points, size_t count, uint32_t total) {
+    LUMETRA_AVX512 __m512i Pick(const uint8_t* points, size_t count, uint32_t total) {
         // Byte 2 of lane j in both halves of word j (and again in words 16-31, which are not used).
         const __m512i thirdBytes =
             _mm512_set_epi64(0x3E3E3A3A36363232, 0x2E2E2A2A26262222, 0x1E1E1A1A16161212, 0x0E0E0A0A06060202,
@@ -190,7 +190,7 @@ struct ThinningHalf {
 };
 
 template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadThinning(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+LUMETRA_AVX512 size_t SpreadThinning(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                      const ScaleLanes& scale, uint16_t* out) {
     const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
     ThinningHalf half(total);
@@ -206,7 +206,7 @@ LUMETRA_AVX512 size_t SpreadThinning(const uint16_t* points, size_t count, uint3
 // Two gathers of 16 points, each read as the 32-bit word that begins with it, and the low halves of
 // the 32 words in sample order. The caller keeps the word of the last point within the points.
 template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadFar(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+LUMETRA_AVX512 size_t SpreadFar(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                 const ScaleLanes& scale, uint16_t* out) {
     const __m512i n = _mm512_set1_epi32(static_cast<int>(total));
     __m512i products = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), n);
@@ -228,7 +228,7 @@ LUMETRA_AVX512 size_t SpreadFar(const uint16_t* points, size_t count, uint32_t t
 }
 
 template <bool kScaled>
-LUMETRA_AVX512 size_t Spread(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+LUMETRA_AVX512 size_t Spread(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                              const ScaleLanes& scale, uint16_t* out) {
     if (total <= kSamplesPerTrace) return SpreadRepeating<kScaled>(points, count, total, produced, scale, out);
     if (total < 2 * kSamplesPerTrace) return SpreadNear<kScaled>(points, count, total, produced, scale, out);
@@ -244,7 +244,7 @@ bool HasSpreadAvx512() {
     return has;
 }
 
-LUMETRA_AVX512 size_t SpreadScaledAvx512(const uint16_t* points, size_t count, uint32_t total, size_t produced,
+LUMETRA_AVX512 size_t SpreadScaledAvx512(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                          uint32_t scale, uint16_t* out) {
     const ScaleLanes lanes = ScaleLanesOf(ScaleStepsOf(scale));
     if (scale == 1000) return Spread<false>(points, count, total, produced, lanes, out);

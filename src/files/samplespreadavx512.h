@@ -12,7 +12,7 @@ bool HasSpreadAvx512();
 
 // SpreadScaledComplements for the samples from 0 up to where it returns (a multiple of 32); the rest
 // is the caller's. total below 2^18; scale 1,000 leaves the points as they are.
-size_t SpreadScaledAvx512(const uint16_t* points, size_t count, uint32_t total, size_t produced, uint32_t scale,
+size_t SpreadScaledAvx512(const uint8_t* points, size_t count, uint32_t total, size_t produced, uint32_t scale,
                           uint16_t* out);
 
 }  // namespace lumetra

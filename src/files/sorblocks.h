@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/pointwords.h"
+
 namespace lumetra {
 
 // Allocates without zeroing what resize() adds: arrays that are filled from the file right after.
@@ -159,8 +161,9 @@ struct SorDataPts : SorBlockState {
     uint32_t pointCount = 0;  // N, as stored: the total over all groups
     int16_t groupCount = 0;   // as stored
     std::vector<SorDataGroup> groups;
-    std::vector<uint16_t, UninitializedAllocator<uint16_t>>
-        points;  // loss in 0.001 dB x 1000 / scale factor, 0 = the top of the scale
+    // Loss in 0.001 dB x 1000 / scale factor, 0 = the top of the scale. After a read, a view of the
+    // bytes the file was read from.
+    PointWords points;
 };
 
 // Own-brand proprietary values.

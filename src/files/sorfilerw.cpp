@@ -47,7 +47,7 @@ void CSorFileRW::ResetBlocks() {
     keepStorage(fxdParams, &SorFxdParams::pulseWidths, &SorFxdParams::dataSpacing, &SorFxdParams::pointsPerPulse);
     keepStorage(keyEvents, &SorKeyEvents::events);
     keepStorage(lnkParams, &SorLnkParams::landmarks);
-    keepStorage(dataPts, &SorDataPts::groups, &SorDataPts::points);
+    keepStorage(dataPts, &SorDataPts::groups);
     keepStorage(spclProprietary, &SorSpclProprietary::opaque);
     keepStorage(cksum);
 }

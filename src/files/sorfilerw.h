@@ -34,7 +34,9 @@ public:
     // kFailed when the file cannot be opened, is not an SR-4731 file, is cut short (a block the map
     // lists starts or ends beyond its end) or holds a block shorter than its own fields (LastError()
     // says where and why). A known block the map does not list, or that does not begin with its own
-    // name in an issue-2 file, is absent.
+    // name in an issue-2 file, is absent. The data points are not copied: dataPts.points views the
+    // bytes read, which Read keeps in the image and ReadBytes leaves to the caller, who keeps them
+    // while the points are used (until the next read or SetSamples).
     SorStatus Read(const std::string& path);
     SorStatus ReadBytes(std::span<const uint8_t> bytes);
 

@@ -13,17 +13,21 @@ void ReadDataPts(ByteCursor& cursor, SorDataPts& block) {
     const size_t groupCount = block.groupCount > 0 ? static_cast<size_t>(block.groupCount) : 0;
     if (!cursor.Require(groupCount * kGroupHeaderBytes, "the groups it announced")) return;
     block.groups.assign(groupCount, SorDataGroup{});
-    block.points.resize(cursor.Remaining() / 2);  // an upper bound; cut to what was read below
-    size_t used = 0;
+    // The points stay where the file stores them. Each group's count and scale (three words) come
+    // before its points, so a group's first point is its word offset from the first group's points.
+    const uint8_t* start = nullptr;
+    size_t words = 0;
     for (SorDataGroup& group : block.groups) {
         const uint32_t count = cursor.ReadU32le();
         group.scaleFactor = cursor.ReadS16le();
-        group.first = used;
-        if (!cursor.ReadU16leArray(block.points.data() + used, count)) break;
+        const std::span<const uint8_t> stored = cursor.ReadWords(count);
+        if (cursor.Failed()) break;
+        if (start == nullptr) start = stored.data();
+        group.first = static_cast<size_t>(stored.data() - start) / 2;
         group.count = count;
-        used += count;
+        words = group.first + count;
     }
-    block.points.resize(used);
+    block.points.View(start, words);
 }
 
 void ReadSpclProprietary(ByteCursor& cursor, bool ownLayout, SorSpclProprietary& block) {

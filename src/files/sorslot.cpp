@@ -66,7 +66,7 @@ void LoadSamples(const SorDataPts& data, SampleArray& samples) {
         if (position >= kSamplesPerTrace) break;
         const uint64_t count = group.count;
         const size_t produced = std::min<uint64_t>(count * kSamplesPerTrace / total, kSamplesPerTrace - position);
-        const uint16_t* points = data.points.data() + group.first;
+        const uint8_t* points = data.points.Bytes().data() + 2 * group.first;
         uint16_t* out = samples.data() + position;
         const int32_t scale = group.scaleFactor;
         if (scale <= 0) {

@@ -140,7 +140,7 @@ void WriteDataPts(ByteWriter& w, const SorDataPts& b) {
     for (const SorDataGroup& group : b.groups) {
         w.WriteU32le(group.count);
         w.WriteS16le(group.scaleFactor);
-        for (uint32_t i = 0; i < group.count; ++i) w.WriteU16le(b.points[group.first + i]);
+        w.WriteBytes(b.points.Bytes().data() + 2 * group.first, 2 * size_t{group.count});
     }
 }
 
@@ -184,8 +184,7 @@ void CSorFileRW::SetSamples(const uint16_t* samples, size_t count) {
     dataPts.pointCount = static_cast<uint32_t>(count);
     dataPts.groupCount = 1;
     dataPts.groups.assign(1, SorDataGroup{static_cast<uint32_t>(count), 1000, 0});
-    dataPts.points.resize(count);
-    for (size_t i = 0; i < count; ++i) dataPts.points[i] = static_cast<uint16_t>(65535 - samples[i]);
+    dataPts.points.AssignBy(count, [&](size_t i) { return static_cast<uint16_t>(65535 - samples[i]); });
 }
 
 bool CSorFileRW::AllocateEvents() {
