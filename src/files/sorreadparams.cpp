@@ -1,4 +1,5 @@
 // GenParams, SupParams, FxdParams and Cksum.
+#include <algorithm>
 #include <cstring>
 
 #include "files/sorreadblocks.h"
@@ -12,7 +13,8 @@ void ReadZeroTerminatedText(ByteCursor& cursor, const TextSettings& text, std::s
 
 void ReadFixedText(ByteCursor& cursor, size_t width, const TextSettings& text, std::string& out) {
     std::string_view bytes = cursor.ReadFixed(width, kMaxFixedText);
-    bytes = bytes.substr(0, bytes.find('\0'));
+    // A few bytes: a loop is cheaper than a call to memchr.
+    bytes = bytes.substr(0, static_cast<size_t>(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin()));
     DecodeFileTextInto(bytes, text, out);
 }
 

@@ -83,15 +83,16 @@ void LoadSamples(const SorDataPts& data, SampleArray& samples) {
 void LoadEvents(const SorKeyEvents& keyEvents, uint32_t fileGroupIndex, double q, TraceRecord& slot) {
     const int count = static_cast<int>(keyEvents.events.size());
     slot.eventCount = static_cast<uint16_t>(count);
-    auto toSample = [&](int32_t time) { return TruncateTo<int32_t>(TravelTimeToKm(time, fileGroupIndex) / q + 0.5); };
+    const TravelTimeScale scale(fileGroupIndex);
+    auto kmToSample = [&](double km) { return TruncateTo<int32_t>(km / q + 0.5); };
     double previousKm = 0;
     double cumulative = 0;
     for (int i = 0; i < count; ++i) {
         const SorEvent& stored = keyEvents.events[i];
         EventRecord& row = slot.events[i];
-        const double km = TravelTimeToKm(stored.propagationTime, fileGroupIndex);
+        const double km = scale.Km(stored.propagationTime);
         row.position = static_cast<float>(km);
-        row.sampleIndex = static_cast<uint16_t>(std::clamp(toSample(stored.propagationTime), 0, kSamplesPerTrace - 1));
+        row.sampleIndex = static_cast<uint16_t>(std::clamp(kmToSample(km), 0, kSamplesPerTrace - 1));
         const double attenuation = stored.attenuation / 1000.0;
         const double loss = stored.loss / 1000.0;
         row.attenuation = static_cast<float>(attenuation);
@@ -103,7 +104,7 @@ void LoadEvents(const SorKeyEvents& keyEvents, uint32_t fileGroupIndex, double q
         cumulative += attenuation * (km - previousKm) + (last ? 0 : loss);
         row.cumulativeLoss = static_cast<float>(cumulative);
         previousKm = km;
-        for (int j = 0; j < kMarkersPerEvent; ++j) row.markers[j] = toSample(stored.markers[j]);
+        for (int j = 0; j < kMarkersPerEvent; ++j) row.markers[j] = kmToSample(scale.Km(stored.markers[j]));
     }
 }
 

@@ -37,9 +37,10 @@ double ValidDistanceIndex(double n) {
 }
 }  // namespace
 
+TravelTimeScale::TravelTimeScale(uint32_t groupIndex) : n_(ValidDistanceIndex(groupIndex * 0.00001)) {}
+
 double TravelTimeToKm(int32_t time, uint32_t groupIndex) {
-    const double n = ValidDistanceIndex(groupIndex * 0.00001);
-    return time * 2.99792458 / 100000.0 / n;
+    return TravelTimeScale(groupIndex).Km(time);
 }
 
 int32_t KmToTravelTime(double km, double n) {

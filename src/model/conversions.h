@@ -20,6 +20,16 @@ uint16_t ShownWavelengthIndex(const TestCondition& condition);
 // One-way travel time in 100 ps and group index x 100,000 -> km.
 double TravelTimeToKm(int32_t time, uint32_t groupIndex);
 
+// TravelTimeToKm for many times at one group index: the index checked once, the same results.
+class TravelTimeScale {
+public:
+    explicit TravelTimeScale(uint32_t groupIndex);
+    double Km(int32_t time) const { return time * 2.99792458 / 100000.0 / n_; }
+
+private:
+    double n_;
+};
+
 // km and group index n -> one-way travel time in 100 ps, rounded.
 int32_t KmToTravelTime(double km, double n);
 
