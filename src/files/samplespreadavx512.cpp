@@ -1,8 +1,8 @@
-// Sample u takes point (u x N) >> 14. What a block of samples needs to find its points (their
-// offsets from its first point, or the products (u + j) x N) stays in vector lanes that grow by
-// addition from block to block, so no multiplication is left in the loops. Points that repeat (N up
-// to 16,384) or thin by less than 2 or 4 are picked by byte permutations from 64-byte loads; farther
-// apart, gathers of 16 fetch them.
+// Sample u takes point (u x N) >> 14. Up to N = 4 x 16,384 the offsets of a block's points from its
+// first follow from u x N mod 2^14 alone, and byte permutations pick the points from 64-byte loads
+// (one load where points repeat, two where they thin by less than 2, two for each 16 samples where
+// by less than 4); farther apart, gathers of 16 fetch them, with the products (u + j) x N kept in
+// vector lanes that grow by addition. No multiplication is left in the loops.
 #include "files/samplespreadavx512.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -61,57 +61,57 @@ LUMETRA_AVX512 inline void StoreBlock(__m512i picked, [[maybe_unused]] const Sca
     _mm512_storeu_si512(out, _mm512_xor_si512(picked, _mm512_set1_epi16(-1)));
 }
 
+// With r = u x N mod 2^14, sample u + j's point lies (r + j N) >> 14 points after the first point of
+// the samples from u, (u x N) >> 14: that is (j N) >> 14, plus one where r reaches 2^14 - (j N mod
+// 2^14). Each block finds its offsets from r alone (a broadcast, a comparison and a masked
+// addition), as the byte indices 2I (low byte) and 2I + 1 (high byte) of each point, so no vector
+// value is carried from block to block. Lane j serves sample j mod `samples`.
+class PointOffsets {
+public:
+    LUMETRA_AVX512 PointOffsets(uint32_t total, uint32_t samples) {
+        alignas(64) uint16_t bytes[kBlock];
+        alignas(64) uint16_t reach[kBlock];
+        for (uint32_t lane = 0; lane < kBlock; ++lane) {
+            const uint32_t j = lane % samples;
+            bytes[lane] = static_cast<uint16_t>(((j * total) >> kIndexShift) * 0x0202 + 0x0100);
+            reach[lane] = static_cast<uint16_t>((1u << kIndexShift) - ((j * total) & 0x3FFF));
+        }
+        withoutCarry_ = _mm512_load_si512(bytes);
+        reach_ = _mm512_load_si512(reach);
+    }
+
+    // The byte indices of the samples from u, given r = u x N mod 2^14.
+    LUMETRA_AVX512 __m512i Of(uint32_t r) const {
+        const __mmask32 carry = _mm512_cmpge_epu16_mask(_mm512_set1_epi16(static_cast<short>(r)), reach_);
+        return _mm512_mask_add_epi16(withoutCarry_, carry, withoutCarry_, _mm512_set1_epi16(0x0202));
+    }
+
+private:
+    __m512i withoutCarry_;
+    __m512i reach_;
+};
+
 // Where N is at most 16,384 the points of 32 samples lie within 32 consecutive ones: one load and a
-// one-source byte permutation pick them. Lane j holds the offset I = x >> 14 of sample u + j's point
-// from first = (u x N) >> 14, with x = (u + j) x N - first x 2^14, as the byte indices 2I (low byte)
-// and 2I + 1 (high byte) of the point, and beside it x mod 2^14. From one block to the next x grows
-// by 32 N = whole x 2^14 + part and drops by 2^14 for each point first moves.
+// one-source byte permutation pick them.
 template <bool kScaled>
 LUMETRA_AVX512 size_t SpreadRepeating(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                       const ScaleLanes& scale, uint16_t* out) {
-    alignas(64) uint16_t startIndices[kBlock];
-    alignas(64) uint16_t startRest[kBlock];
-    for (uint32_t j = 0; j < kBlock; ++j) {
-        startIndices[j] = static_cast<uint16_t>(((j * total) >> kIndexShift) * 0x0202 + 0x0100);
-        startRest[j] = static_cast<uint16_t>((j * total) & 0x3FFF);
-    }
-    __m512i indices = _mm512_load_si512(startIndices);
-    __m512i rest = _mm512_load_si512(startRest);
+    const PointOffsets offsets(total, kBlock);
     const uint32_t advance = total * kBlock;
-    const __m512i part = _mm512_set1_epi16(static_cast<short>(advance & 0x3FFF));
-    const __m512i one = _mm512_set1_epi16(0x4000);
-    const __m512i nextPoint = _mm512_set1_epi16(0x0202);
-    uint32_t firstProduct = 0;  // u x N
-    uint32_t first = 0;
+    uint32_t product = 0;  // u x N
     size_t u = 0;
-    for (; u + kBlock <= produced; u += kBlock) {
-        const size_t left = count - first;
-        const __m512i near = left >= kBlock ? _mm512_loadu_si512(points + 2 * first)
-                                            : _mm512_maskz_loadu_epi16((1u << left) - 1, points + 2 * first);
-        StoreBlock<kScaled>(_mm512_permutexvar_epi8(indices, near), scale, out + u);
-        firstProduct += advance;
-        const uint32_t next = firstProduct >> kIndexShift;
-        rest = _mm512_add_epi16(rest, part);
-        const __mmask32 carry = _mm512_cmpge_epu16_mask(rest, one);
-        rest = _mm512_mask_sub_epi16(rest, carry, rest, one);
-        const auto moved = static_cast<short>(((advance >> kIndexShift) - (next - first)) * 0x0202);
-        indices = _mm512_add_epi16(indices, _mm512_set1_epi16(moved));
-        indices = _mm512_mask_add_epi16(indices, carry, indices, nextPoint);
-        first = next;
+    // While the 32 points from the block's first lie within the points: plain loads.
+    for (; u + kBlock <= produced && (product >> kIndexShift) + kBlock <= count; u += kBlock, product += advance) {
+        const __m512i near = _mm512_loadu_si512(points + 2 * (product >> kIndexShift));
+        StoreBlock<kScaled>(_mm512_permutexvar_epi8(offsets.Of(product & 0x3FFF), near), scale, out + u);
+    }
+    // Then no point beyond the last is loaded.
+    for (; u + kBlock <= produced; u += kBlock, product += advance) {
+        const uint32_t first = product >> kIndexShift;
+        const __m512i near = _mm512_maskz_loadu_epi16((1u << (count - first)) - 1, points + 2 * first);
+        StoreBlock<kScaled>(_mm512_permutexvar_epi8(offsets.Of(product & 0x3FFF), near), scale, out + u);
     }
     return u;
-}
-
-// Byte indices of points from words that hold twice a point's offset, plus one or not, in both
-// bytes: bit 0 cleared in the low byte and set in the high one.
-LUMETRA_AVX512 inline __m512i PointBytes(__m512i doubledOffsets) {
-    return _mm512_ternarylogic_epi32(doubledOffsets, _mm512_set1_epi16(static_cast<short>(0xFEFE)),
-                                     _mm512_set1_epi16(0x0100), 0xEA);  // (a & b) | c
-}
-
-// What lanes holding 8x add when their samples move on by `samples` and first by `moved` points.
-LUMETRA_AVX512 inline __m512i EightXStep(uint32_t total, uint32_t samples, uint32_t moved) {
-    return _mm512_set1_epi32(static_cast<int>(8 * samples * total - (moved << 17)));
 }
 
 // The 64 points from first (fewer near the end: no point beyond the last is loaded), picked by
@@ -128,76 +128,36 @@ LUMETRA_AVX512 inline __m512i PickWithin64(const uint8_t* points, size_t count, 
 }
 
 // Where N is below 2 x 16,384 the points of 32 samples lie within 64 consecutive ones, picked by a
-// two-source byte permutation. The offset of sample u + j's point from first is x >> 14 as above,
-// with x below 2^20, so twice the offset, plus one where bit 13 is set, is byte 2 of 8x. The lanes
-// hold 8x for the block's samples (0-15 and 16-31) and move on by 8 x 32 N less 2^17 for each point
-// first moves.
+// two-source byte permutation.
 template <bool kScaled>
 LUMETRA_AVX512 size_t SpreadNear(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                  const ScaleLanes& scale, uint16_t* out) {
-    const __m512i eightN = _mm512_set1_epi32(static_cast<int>(8 * total));
-    __m512i low = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), eightN);
-    __m512i high = _mm512_add_epi32(low, _mm512_slli_epi32(eightN, 4));
-    // Byte 2 of each lane in both halves of its word.
-    const __m512i thirdBytes =
-        _mm512_set_epi64(0x7E7E7A7A76767272, 0x6E6E6A6A66666262, 0x5E5E5A5A56565252, 0x4E4E4A4A46464242,
-                         0x3E3E3A3A36363232, 0x2E2E2A2A26262222, 0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
-    uint32_t firstProduct = 0;  // u x N
-    uint32_t first = 0;
+    const PointOffsets offsets(total, kBlock);
+    const uint32_t advance = total * kBlock;
+    uint32_t product = 0;  // u x N
     size_t u = 0;
-    for (; u + kBlock <= produced; u += kBlock) {
-        const __m512i index = PointBytes(_mm512_permutex2var_epi8(low, thirdBytes, high));
-        StoreBlock<kScaled>(PickWithin64(points, count, first, index), scale, out + u);
-        firstProduct += total * kBlock;
-        const uint32_t next = firstProduct >> kIndexShift;
-        const __m512i step = EightXStep(total, kBlock, next - first);
-        low = _mm512_add_epi32(low, step);
-        high = _mm512_add_epi32(high, step);
-        first = next;
+    for (; u + kBlock <= produced; u += kBlock, product += advance) {
+        const __m512i picked = PickWithin64(points, count, product >> kIndexShift, offsets.Of(product & 0x3FFF));
+        StoreBlock<kScaled>(picked, scale, out + u);
     }
     return u;
 }
 
 // Where N is below 4 x 16,384 the points of 16 samples lie within 64 consecutive ones: a block is
-// two such halves, each picked by a two-source byte permutation into the low half of a vector. The
-// offset of sample u + j's point from first is x >> 14 as above, with x below 2^14 + 15 N < 2^20,
-// read as byte 2 of 8x from the 16 lanes, which move on by 8 x 16 N less 2^17 for each point first
-// moves.
-struct ThinningHalf {
-    static constexpr unsigned kSamples = kBlock / 2;
-    __m512i lanes;
-    uint32_t firstProduct = 0;  // u x N
-    uint32_t first = 0;
-
-    LUMETRA_AVX512 explicit ThinningHalf(uint32_t total)
-        : lanes(_mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                   _mm512_set1_epi32(static_cast<int>(8 * total)))) {}
-
-    // The next 16 samples' points in the low half, and on to the 16 after them.
-    LUMETRA_AVX512 __m512i Pick(const uint8_t* points, size_t count, uint32_t total) {
-        // Byte 2 of lane j in both halves of word j (and again in words 16-31, which are not used).
-        const __m512i thirdBytes =
-            _mm512_set_epi64(0x3E3E3A3A36363232, 0x2E2E2A2A26262222, 0x1E1E1A1A16161212, 0x0E0E0A0A06060202,
-                             0x3E3E3A3A36363232, 0x2E2E2A2A26262222, 0x1E1E1A1A16161212, 0x0E0E0A0A06060202);
-        const __m512i picked =
-            PickWithin64(points, count, first, PointBytes(_mm512_permutexvar_epi8(thirdBytes, lanes)));
-        firstProduct += total * kSamples;
-        const uint32_t next = firstProduct >> kIndexShift;
-        lanes = _mm512_add_epi32(lanes, EightXStep(total, kSamples, next - first));
-        first = next;
-        return picked;
-    }
-};
-
+// two such halves, each picked by a two-source byte permutation into the low half of a vector.
 template <bool kScaled>
 LUMETRA_AVX512 size_t SpreadThinning(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                                      const ScaleLanes& scale, uint16_t* out) {
+    constexpr uint32_t kHalf = kBlock / 2;
+    const PointOffsets offsets(total, kHalf);
     const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
-    ThinningHalf half(total);
+    const uint32_t advance = total * kHalf;
+    uint32_t product = 0;  // u x N
     size_t u = 0;
-    for (; u + kBlock <= produced; u += kBlock) {
-        const __m512i firstHalf = half.Pick(points, count, total);
-        const __m512i secondHalf = half.Pick(points, count, total);
+    for (; u + kBlock <= produced; u += kBlock, product += 2 * advance) {
+        const uint32_t second = product + advance;
+        const __m512i firstHalf = PickWithin64(points, count, product >> kIndexShift, offsets.Of(product & 0x3FFF));
+        const __m512i secondHalf = PickWithin64(points, count, second >> kIndexShift, offsets.Of(second & 0x3FFF));
         StoreBlock<kScaled>(_mm512_permutex2var_epi64(firstHalf, lowHalves, secondHalf), scale, out + u);
     }
     return u;
