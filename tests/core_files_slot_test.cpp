@@ -211,6 +211,7 @@ TEST(SorSlot, WithoutKeyEventsTheSlotHasNone) {
     auto set = std::make_unique<TraceSet>();
     set->slots[0].eventCount = 5;
     set->slots[0].events[3].loss = 1;
+    set->slots[0].events[kEventsPerTrace - 1].markers[4] = 7;
     CSorFileRW image;
     ASSERT_EQ(image.ReadBytes(test::SorFile({{"FxdParams", test::FxdParamsBlock({})}})), SorStatus::kOk);
     LoadImageIntoSlot(image, *set, 0);
@@ -218,6 +219,7 @@ TEST(SorSlot, WithoutKeyEventsTheSlotHasNone) {
     EXPECT_FALSE(set->slots[0].hasKeyEvents);
     EXPECT_EQ(set->slots[0].eventCount, 0);
     EXPECT_EQ(set->slots[0].events[3].loss, 0);
+    EXPECT_EQ(set->slots[0].events[kEventsPerTrace - 1].markers[4], 0);
     EXPECT_EQ(set->markerB, kSamplesPerTrace / 2);
 }
 
