@@ -210,17 +210,24 @@ TEST_F(Issue1Flow, LoadsLikeIssue2AndSavesAsIssue2) {
     EXPECT_EQ(reloaded->slots[0].eventCount, 3);
 }
 
+// Issue-1 files may store the actual wavelength in 0.1 nm or in nm: both find their siblings.
 TEST_F(Issue1Flow, GroupsIssue1Wavelengths) {
-    FxdFields at1550;
-    at1550.wavelength = 15500;
-    test::WriteFile(folder.Path("x1310.sor"), test::TypicalIssue1File(test::RampPoints(100), {}));
-    test::WriteFile(folder.Path("x1550.sor"),
-                    test::Issue1File({{"GenParams", test::Issue1GenParamsBlock(1550)},
-                                      {"FxdParams", test::Issue1FxdParamsBlock(at1550)},
-                                      {"DataPts", test::Unnamed(test::DataPtsBlock({{test::RampPoints(100)}}))}}));
-    ASSERT_TRUE(LoadTraceFile(*set, folder.Path("x1310.sor"), work).Replaced());
-    EXPECT_EQ(set->traceCount, 2);
-    EXPECT_EQ(set->slots[1].wavelengthIndex, 6);
+    for (const uint16_t tenthsPerNm : {10, 1}) {
+        SCOPED_TRACE(tenthsPerNm);
+        FxdFields at1310;
+        at1310.wavelength = static_cast<uint16_t>(1310 * tenthsPerNm);
+        FxdFields at1550;
+        at1550.wavelength = static_cast<uint16_t>(1550 * tenthsPerNm);
+        const std::string stem = folder.Path(tenthsPerNm == 10 ? "x" : "y");
+        test::WriteFile(stem + "1310.sor", test::TypicalIssue1File(test::RampPoints(100), {}, at1310));
+        test::WriteFile(stem + "1550.sor",
+                        test::Issue1File({{"GenParams", test::Issue1GenParamsBlock(1550)},
+                                          {"FxdParams", test::Issue1FxdParamsBlock(at1550)},
+                                          {"DataPts", test::Unnamed(test::DataPtsBlock({{test::RampPoints(100)}}))}}));
+        ASSERT_TRUE(LoadTraceFile(*set, stem + "1310.sor", work).Replaced());
+        EXPECT_EQ(set->traceCount, 2);
+        EXPECT_EQ(set->slots[1].wavelengthIndex, 6);
+    }
 }
 
 // Bytes that are neither SR-4731 edition nor a legacy container keep the legacy container's messages.

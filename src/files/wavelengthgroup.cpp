@@ -20,9 +20,17 @@ struct Acquisition {
     uint16_t wavelengthNm = 0;
 };
 
-Acquisition AcquisitionOf(const SorFxdParams& fxd) {
+// The actual wavelength in 0.1 nm. Some issue-1 files store it in nm; no wavelength lies below
+// 200 nm, so there a value below 2,000 is taken as nm.
+uint32_t WavelengthTenthNm(const CSorFileRW& image) {
+    const uint32_t stored = image.fxdParams.actualWavelength;
+    return image.Edition() == SorEdition::kIssue1 && stored < 2000 ? stored * 10 : stored;
+}
+
+Acquisition AcquisitionOf(const CSorFileRW& image) {
+    const SorFxdParams& fxd = image.fxdParams;
     return {fxd.dateTimeStamp, fxd.pulseWidthCount, fxd.acquisitionRange,
-            kWavelengthNm[WavelengthIndexOf(fxd.actualWavelength)]};
+            kWavelengthNm[WavelengthIndexOf(WavelengthTenthNm(image))]};
 }
 
 bool AllDigits(const std::string& text) {
@@ -34,12 +42,12 @@ bool AllDigits(const std::string& text) {
 std::vector<GroupFile> FindWavelengthGroup(const std::string& path, std::span<const uint8_t> bytes, CSorFileRW& image,
                                            SiblingBuffers& buffers) {
     if (image.ReadFixedParamsBytes(bytes) != SorStatus::kOk) return {};
-    const Acquisition opened = AcquisitionOf(image.fxdParams);
+    const Acquisition opened = AcquisitionOf(image);
     if (opened.pulseWidthCount < 1) return {};
     const GroupFile alone{path, bytes};
 
     // The wavelength and the extension at the end of the name: "1310.sor" or "850.sor".
-    const size_t suffixLength = image.fxdParams.actualWavelength >= 10000 ? 8 : 7;
+    const size_t suffixLength = WavelengthTenthNm(image) >= 10000 ? 8 : 7;
     if (path.size() < suffixLength) return {alone};
     const std::string digits = path.substr(path.size() - suffixLength, suffixLength - 4);
     if (!AllDigits(digits) || std::stoul(digits) != opened.wavelengthNm) return {alone};
@@ -51,7 +59,7 @@ std::vector<GroupFile> FindWavelengthGroup(const std::string& path, std::span<co
         std::vector<uint8_t>& buffer = buffers[used];
         if (ReadFileInto(candidate, buffer, kMaxTraceFileBytes) != FileReadStatus::kOk) return std::nullopt;
         if (image.ReadFixedParamsBytes(buffer) != SorStatus::kOk) return std::nullopt;
-        const Acquisition other = AcquisitionOf(image.fxdParams);
+        const Acquisition other = AcquisitionOf(image);
         if (other.stamp != opened.stamp || other.pulseWidthCount != opened.pulseWidthCount ||
             other.range != opened.range || (checkWavelength && other.wavelengthNm != nm))
             return std::nullopt;
