@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -134,6 +135,16 @@ TEST_F(BatPrintTest, PrintTypeChangeRedrawsTheSketch) {
     // One trace per page: the outline alone.
     const QImage one = sketch->grab().toImage();
     EXPECT_EQ(one.pixelColor(one.width() / 2, one.height() / 2), QColor(254, 254, 254));
+}
+
+// The label beside the file-type box is the batch dialog's own (the conversion dialog's differs in
+// Traditional Chinese).
+TEST_F(BatPrintTest, TraditionalChineseLabelsTheFileTypeAsTheBatchDialog) {
+    CBatPrint dialog(kLanguageTraditionalChinese, job_, prompts_, folder_.Root());
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("文件類型："))) << labels.join(' ').toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("檔案類型：")));
 }
 
 TEST(BatPrintCommand, TheMainWindowOpensTheBatchDialogWithoutTraces) {

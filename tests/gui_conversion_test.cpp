@@ -132,6 +132,10 @@ TEST_F(ConversionDialogTest, CounterLineAndCaptionsByLanguage) {
     WriteDevice("a.otdr");
     auto dialog = Open(kLanguageSimplifiedChinese);
     EXPECT_EQ(dialog->windowTitle(), "标准Sor格式转换");
+    QStringList labels;
+    const auto traditional = Open(kLanguageTraditionalChinese);
+    for (const QLabel* label : traditional->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("檔案類型："))) << labels.join(' ').toStdString();
     Click(dialog->Panel(), "selectAll");
     Click(dialog.get(), "convert");
     EXPECT_EQ(dialog->CounterLine(), "标准Sor格式转换: 1 / 1，成功个数：1，失败个数：0");

@@ -28,8 +28,8 @@ std::vector<size_t> HighlightedRows(const QTableView* list) {
 
 }  // namespace
 
-CFileSelectionPanel::CFileSelectionPanel(UiLanguage language, const QString& fileType, FolderLister lister,
-                                         QWidget* parent)
+CFileSelectionPanel::CFileSelectionPanel(UiLanguage language, const TriText& fileTypeLabel, const QString& fileType,
+                                         FolderLister lister, QWidget* parent)
     : QWidget(parent), lister_(std::move(lister)) {
     const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
 
@@ -78,7 +78,7 @@ CFileSelectionPanel::CFileSelectionPanel(UiLanguage language, const QString& fil
     buttons->addStretch();
 
     auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(new QLabel(text(texts::kFileTypeLabel), this));
+    typeRow->addWidget(new QLabel(text(fileTypeLabel), this));
     typeRow->addWidget(typeBox, 1);
 
     auto* grid = new QGridLayout(this);

@@ -26,8 +26,9 @@ class CFileSelectionPanel : public QWidget {
 public:
     using FolderLister = std::function<CFileInformationArray(const std::string& folder)>;
 
-    // fileType is the one entry of the file-type box (".otdr", "sor").
-    CFileSelectionPanel(UiLanguage language, const QString& fileType, FolderLister lister, QWidget* parent = nullptr);
+    // fileType is the one entry of the file-type box (".otdr", "sor"), fileTypeLabel the label beside it.
+    CFileSelectionPanel(UiLanguage language, const TriText& fileTypeLabel, const QString& fileType, FolderLister lister,
+                        QWidget* parent = nullptr);
 
     // Makes folder current in the tree and lists its files.
     void SetFolder(const std::string& folder);

@@ -21,7 +21,8 @@ CSorFormatConversion::CSorFormatConversion(DeviceConversionSettings settings, co
     const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
     setWindowTitle(text(texts::kConversionCaption));
 
-    panel_ = new CFileSelectionPanel(language, QStringLiteral(".otdr"), ListDeviceFiles, this);
+    panel_ = new CFileSelectionPanel(language, texts::kConversionFileTypeLabel, QStringLiteral(".otdr"), ListDeviceFiles,
+                                     this);
     convertButton_ = new QPushButton(text(texts::kConvertButton), this);
     convertButton_->setObjectName(QStringLiteral("convert"));
     convertButton_->setAutoDefault(false);

@@ -34,7 +34,7 @@ CBatPrint::CBatPrint(UiLanguage language, PrintJob& job, WindowPrompts& prompts,
     setWindowTitle(text(texts::kBatPrintCaption));
     setFont(ControlFont(language));
 
-    panel_ = new CFileSelectionPanel(language, QStringLiteral("sor"),
+    panel_ = new CFileSelectionPanel(language, texts::kBatPrintFileTypeLabel, QStringLiteral("sor"),
                                      [this](const std::string& path) { return ListSorFiles(path, work_->image); });
     panel_->setParent(this);
     for (QTableView* list : {panel_->FolderList(), panel_->SelectionList()}) list->viewport()->installEventFilter(this);

@@ -7,7 +7,10 @@ namespace lumetra::texts {
 
 inline constexpr TriText kFilePathLabel{"File Path:", "文件路径：", "文件路徑："};
 inline constexpr TriText kFilesLabel{"Files:", "文件：", "文件："};
-inline constexpr TriText kFileTypeLabel{"File Type:", "文件类型：", "檔案類型："};
+// The label beside the file-type box: the conversion dialog's and the batch print dialog's differ
+// in Traditional Chinese.
+inline constexpr TriText kConversionFileTypeLabel{"File Type:", "文件类型：", "檔案類型："};
+inline constexpr TriText kBatPrintFileTypeLabel{"File Type:", "文件类型：", "文件類型："};
 inline constexpr TriText kSelectFilesLabel{"Select Files:", "选择文件：", "選擇文件："};
 inline constexpr TriText kAddFilesButton{"Add", "添加", "添加"};
 inline constexpr TriText kDeleteFilesButton{"Delete", "删除", "删除"};
