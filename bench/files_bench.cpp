@@ -100,7 +100,7 @@ void Spread(benchmark::State& state) {
     const auto scale = static_cast<uint32_t>(state.range(1));
     std::vector<uint8_t> points(2 * total);
     for (size_t i = 0; i < points.size(); ++i) points[i] = static_cast<uint8_t>(i * 7919 >> (i % 2 * 8));
-    SampleArray samples;
+    alignas(64) SampleArray samples;
     for (auto _ : state) {
         SpreadScaledComplements(points.data(), total, total, samples.size(), scale, samples.data());
         benchmark::DoNotOptimize(samples.data());

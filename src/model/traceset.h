@@ -93,7 +93,8 @@ struct AnalysisThresholds {
 enum class ChecksumState : uint8_t { kAbsent, kValid, kInvalid, kZero };
 
 struct TraceRecord {
-    SampleArray samples{};
+    // On a cache line of its own: the vector loops that fill and read it then never split a store.
+    alignas(64) SampleArray samples{};
     int16_t wavelengthIndex = 0;
     uint32_t groupIndex = 146800;  // index x 100,000
     double sampleSpacing = 0;      // metres per sample, meaningful when the set is sorLoaded
