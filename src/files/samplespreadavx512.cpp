@@ -91,31 +91,17 @@ private:
     __m512i reach_;
 };
 
-// Where N is at most 16,384 the points of 32 samples lie within 32 consecutive ones: one load and a
-// one-source byte permutation pick them.
-template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadRepeating(const uint8_t* points, size_t count, uint32_t total, size_t produced,
-                                      const ScaleLanes& scale, uint16_t* out) {
-    const PointOffsets offsets(total, kBlock);
-    const uint32_t advance = total * kBlock;
-    uint32_t product = 0;  // u x N
-    size_t u = 0;
-    // While the 32 points from the block's first lie within the points: plain loads.
-    for (; u + kBlock <= produced && (product >> kIndexShift) + kBlock <= count; u += kBlock, product += advance) {
-        const __m512i near = _mm512_loadu_si512(points + 2 * (product >> kIndexShift));
-        StoreBlock<kScaled>(_mm512_permutexvar_epi8(offsets.Of(product & 0x3FFF), near), scale, out + u);
-    }
-    // Then no point beyond the last is loaded.
-    for (; u + kBlock <= produced; u += kBlock, product += advance) {
-        const uint32_t first = product >> kIndexShift;
-        const __m512i near = _mm512_maskz_loadu_epi16((1u << (count - first)) - 1, points + 2 * first);
-        StoreBlock<kScaled>(_mm512_permutexvar_epi8(offsets.Of(product & 0x3FFF), near), scale, out + u);
-    }
-    return u;
+// The 32 points from first (fewer near the end: no point beyond the last is loaded), picked by
+// byte indices: where N is at most 16,384 the points of 32 samples lie within them.
+LUMETRA_AVX512 inline __m512i PickWithin32(const uint8_t* points, size_t count, uint32_t first, __m512i index) {
+    const size_t left = count - first;
+    const __m512i near = left >= 32 ? _mm512_loadu_si512(points + 2 * first)
+                                    : _mm512_maskz_loadu_epi16((1u << left) - 1, points + 2 * first);
+    return _mm512_permutexvar_epi8(index, near);
 }
 
-// The 64 points from first (fewer near the end: no point beyond the last is loaded), picked by
-// byte indices.
+// The 64 points from first (fewer near the end), picked by byte indices: where N is below
+// 2 x 16,384 the points of 32 samples lie within them, and below 4 x 16,384 those of 16 samples.
 LUMETRA_AVX512 inline __m512i PickWithin64(const uint8_t* points, size_t count, uint32_t first, __m512i index) {
     const size_t left = count - first;
     if (left >= 64) {
@@ -127,17 +113,18 @@ LUMETRA_AVX512 inline __m512i PickWithin64(const uint8_t* points, size_t count, 
         _mm512_maskz_loadu_epi16(left <= 32 ? 0u : (1u << (left - 32)) - 1, points + 2 * (first + 32)));
 }
 
-// Where N is below 2 x 16,384 the points of 32 samples lie within 64 consecutive ones, picked by a
-// two-source byte permutation.
-template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadNear(const uint8_t* points, size_t count, uint32_t total, size_t produced,
-                                 const ScaleLanes& scale, uint16_t* out) {
+// 32 samples at a time, their points picked from those after the block's first by kPick: one load
+// and a one-source permutation where points repeat, two loads and a two-source one where they thin
+// by less than 2.
+template <bool kScaled, __m512i (*kPick)(const uint8_t*, size_t, uint32_t, __m512i)>
+LUMETRA_AVX512 size_t SpreadPicking(const uint8_t* points, size_t count, uint32_t total, size_t produced,
+                                    const ScaleLanes& scale, uint16_t* out) {
     const PointOffsets offsets(total, kBlock);
     const uint32_t advance = total * kBlock;
     uint32_t product = 0;  // u x N
     size_t u = 0;
     for (; u + kBlock <= produced; u += kBlock, product += advance) {
-        const __m512i picked = PickWithin64(points, count, product >> kIndexShift, offsets.Of(product & 0x3FFF));
+        const __m512i picked = kPick(points, count, product >> kIndexShift, offsets.Of(product & 0x3FFF));
         StoreBlock<kScaled>(picked, scale, out + u);
     }
     return u;
@@ -190,8 +177,12 @@ LUMETRA_AVX512 size_t SpreadFar(const uint8_t* points, size_t count, uint32_t to
 template <bool kScaled>
 LUMETRA_AVX512 size_t Spread(const uint8_t* points, size_t count, uint32_t total, size_t produced,
                              const ScaleLanes& scale, uint16_t* out) {
-    if (total <= kSamplesPerTrace) return SpreadRepeating<kScaled>(points, count, total, produced, scale, out);
-    if (total < 2 * kSamplesPerTrace) return SpreadNear<kScaled>(points, count, total, produced, scale, out);
+    if (total <= kSamplesPerTrace) {
+        return SpreadPicking<kScaled, PickWithin32>(points, count, total, produced, scale, out);
+    }
+    if (total < 2 * kSamplesPerTrace) {
+        return SpreadPicking<kScaled, PickWithin64>(points, count, total, produced, scale, out);
+    }
     if (total < 4 * kSamplesPerTrace) return SpreadThinning<kScaled>(points, count, total, produced, scale, out);
     return SpreadFar<kScaled>(points, count, total, produced, scale, out);
 }
