@@ -6,6 +6,11 @@
 #include <QPrinter>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "print/runprintjob.h"
@@ -21,15 +26,37 @@ std::string QueueName() {
     return queue != nullptr && *queue != '\0' ? queue : "LumetraPDF";
 }
 
-// The newest PDF written into one of cups-pdf's output folders after `since`.
-std::optional<fs::path> NewPdfSince(fs::file_time_type since) {
+// Whether the file is a whole PDF: cups-pdf creates the file first and fills it while the job
+// runs, so a file that exists may still be empty or cut short.
+bool IsCompletePdf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t tail = text.size() > 64 ? text.size() - 64 : 0;
+    return text.starts_with("%PDF") && text.find("%%EOF", tail) != std::string::npos;
+}
+
+using PdfTimes = std::map<fs::path, fs::file_time_type>;
+
+// The PDFs in cups-pdf's output folders with their times. cups-pdf names a file after the job's
+// title and overwrites a file of the same name, so a new job shows as a new time, not a new name.
+PdfTimes PdfsInOutputFolders() {
     std::vector<fs::path> folders = {"/var/spool/cups-pdf/ANONYMOUS"};
     if (const char* home = std::getenv("HOME")) folders.push_back(fs::path(home) / "PDF");
+    PdfTimes pdfs;
     std::error_code error;
     for (const fs::path& folder : folders) {
         for (const auto& entry : fs::directory_iterator(folder, error)) {
-            if (entry.path().extension() == ".pdf" && entry.last_write_time(error) >= since) return entry.path();
+            if (entry.path().extension() == ".pdf") pdfs[entry.path()] = entry.last_write_time(error);
         }
+    }
+    return pdfs;
+}
+
+// A complete PDF written since `before` was taken.
+std::optional<fs::path> NewCompletePdf(const PdfTimes& before) {
+    for (const auto& [path, time] : PdfsInOutputFolders()) {
+        const auto old = before.find(path);
+        if ((old == before.end() || old->second < time) && IsCompletePdf(path)) return path;
     }
     return std::nullopt;
 }
@@ -57,7 +84,7 @@ TEST(CupsPrinting, AReportJobThroughThePdfQueueBecomesAPdf) {
     request->pagesPerFile = {1};
     for (int i = 0; i < kSamplesPerTrace; ++i) request->samples[0][i] = static_cast<uint16_t>(30000 - i);
 
-    const auto since = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+    const PdfTimes before = PdfsInOutputFolders();
     PrintJob job;
     PagedDeviceSink sink(printer, [&printer](const QString& name) { printer.setDocName(name); });
     const PrintJobResult result = RunPrintJob(sink, job, *request, kLanguageEnglish);
@@ -67,9 +94,9 @@ TEST(CupsPrinting, AReportJobThroughThePdfQueueBecomesAPdf) {
     std::optional<fs::path> pdf;
     for (int i = 0; i < 120 && !pdf; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        pdf = NewPdfSince(since);
+        pdf = NewCompletePdf(before);
     }
-    ASSERT_TRUE(pdf.has_value()) << "the queue wrote no PDF within a minute";
+    ASSERT_TRUE(pdf.has_value()) << "the queue wrote no complete PDF within a minute";
     EXPECT_GT(fs::file_size(*pdf), 1000u);
 }
 
