@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <regex>
 
 #include "cli_run.h"
 #include "sorfixture.h"
@@ -100,6 +102,25 @@ TEST_F(ReportCommand, AnalysesWhenAsked) {
     EXPECT_EQ(PageCount(text), 1);
     EXPECT_NE(text.find("Wave : 1310/1550 nm"), std::string::npos);
     EXPECT_NE(text.find("Event Table(1310 nm)"), std::string::npos);
+}
+
+// The drawing program's Qt application takes the user's locale; the numbers keep their decimal
+// point all the same, like those the files and the other texts carry.
+TEST_F(ReportCommand, NumbersKeepTheDecimalPointUnderAGermanLocale) {
+    constexpr const char* kGerman = "de_DE.UTF-8";
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const bool available = std::setlocale(LC_ALL, kGerman) != nullptr;
+    std::setlocale(LC_ALL, before.c_str());
+    if (!available) GTEST_SKIP() << "the locale " << kGerman << " is not installed (scripts/test generates it)";
+
+    const std::string pdf = folder_.Path("de.pdf");
+    const test::CliRun run =
+        test::RunCli({"report", LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", "-o", pdf}, std::string("LC_ALL=") + kGerman);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Ior : 1.46000"), std::string::npos) << text;
+    EXPECT_NE(text.find("Launch Fiber : 0.0000 km"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"(\d,\d)"))) << text;
 }
 
 TEST_F(ReportCommand, UsageErrors) {

@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
 #include "app/manualpage.h"
+#include "text/format.h"
 #include "text/runsettings.h"
 #include "version/version.h"
 
@@ -94,6 +95,7 @@ std::optional<int> AnswerInformationRequest(int argc, char** argv) {
 }
 
 CLumetraApp::CLumetraApp(int& argc, char** argv) : application_(argc, argv) {
+    KeepCNumberFormatting();
     // QApplication has taken its own options out of argv by now.
     for (int index = 1; index < argc; ++index) arguments_.emplace_back(argv[index]);
 }

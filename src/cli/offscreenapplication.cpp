@@ -1,5 +1,7 @@
 #include "cli/offscreenapplication.h"
 
+#include "text/format.h"
+
 namespace lumetra::cli {
 
 std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
@@ -8,7 +10,9 @@ std::unique_ptr<QGuiApplication> StartOffscreenApplication() {
     static char name[] = "lumetra-cli";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    KeepCNumberFormatting();
+    return application;
 }
 
 }  // namespace lumetra::cli

@@ -1,5 +1,6 @@
 #include "text/format.h"
 
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,6 +17,10 @@ std::string FormatText(const char* format, ...) {
     if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, copy);
     va_end(copy);
     return text;
+}
+
+void KeepCNumberFormatting() {
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace lumetra
