@@ -62,7 +62,7 @@ void Parse(benchmark::State& state, const std::string& path) {
 void Floor(benchmark::State& state, const std::string& path) {
     std::vector<uint8_t> buffer;
     for (auto _ : state) {
-        if (ReadFileInto(path, buffer, kMaxTraceFileBytes) != FileReadStatus::kOk) state.SkipWithError("unreadable");
+        if (!ReadFileInto(path, buffer, kMaxTraceFileBytes).Ok()) state.SkipWithError("unreadable");
         benchmark::DoNotOptimize(buffer.data());
     }
 }
@@ -76,7 +76,7 @@ void Save(benchmark::State& state, const std::string& path) {
     set->supplier.supplierName = "QUARLO";  // the full own-brand layout
     const std::string target = (fs::temp_directory_path() / "lumetra-bench-save.sor").string();
     for (auto _ : state) {
-        if (WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target) != SorStatus::kOk)
+        if (!WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target))
             state.SkipWithError("unwritable");
     }
     fs::remove(target);

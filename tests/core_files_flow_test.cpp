@@ -73,7 +73,8 @@ TEST_F(FileFlow, OnlyTheThreeSpellingsOfTheExtensionLoad) {
 
     const LoadResult missing = LoadTraceFile(*set, folder.Path("none.sor"), work);
     EXPECT_EQ(missing.status, LoadStatus::kOpenFailed);
-    EXPECT_EQ(missing.messages, (std::vector<std::string>{"Open data file failed！", "Opening data file is failed！"}));
+    EXPECT_EQ(missing.messages, (std::vector<std::string>{"Open data file failed！\nNo such file or directory",
+                                                          "Opening data file is failed！"}));
 }
 
 TEST(TraceFileNames, OpeningAndDroppingHaveTheirOwnRules) {
@@ -99,10 +100,10 @@ TEST(TraceFileNames, OpeningAndDroppingHaveTheirOwnRules) {
 TEST_F(FileFlow, MessagesFollowTheLanguage) {
     FileWorkspace simplified(TextSettings{kLanguageSimplifiedChinese});
     EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), simplified).messages,
-              (std::vector<std::string>{"数据文件打开失败！", "打开数据文件失败！"}));
+              (std::vector<std::string>{"数据文件打开失败！\nNo such file or directory", "打开数据文件失败！"}));
     FileWorkspace traditional(TextSettings{kLanguageTraditionalChinese});
     EXPECT_EQ(LoadTraceFile(*set, folder.Path("none.sor"), traditional).messages,
-              (std::vector<std::string>{"資料檔案打開失敗！", "打開資料檔案失敗！"}));
+              (std::vector<std::string>{"資料檔案打開失敗！\nNo such file or directory", "打開資料檔案失敗！"}));
     FileWorkspace none(TextSettings{kLanguageNone});
     const LoadResult silent = LoadTraceFile(*set, folder.Path("none.sor"), none);
     EXPECT_EQ(silent.status, LoadStatus::kOpenFailed);

@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<TraceSet> WriteAndReload(const TraceSet& set, int k, CSorFileRW& image) {
     test::TempFolder folder;
     const std::string path = folder.Path("slot.sor");
-    EXPECT_EQ(WriteSlot(image, set, k, set.slots[k].acquiredAt, path), SorStatus::kOk);
+    EXPECT_TRUE(WriteSlot(image, set, k, set.slots[k].acquiredAt, path));
     auto loaded = std::make_unique<TraceSet>();
     CSorFileRW reader;
     EXPECT_EQ(reader.Read(path), SorStatus::kOk) << reader.LastError().Describe();
@@ -146,7 +146,7 @@ TEST(SorWriter, ThresholdsKeepTheirStoredNumbersThroughSaveAndLoad) {
         set->slots[0].events[set->slots[0].eventCount - 1].cumulativeLoss = static_cast<float>(12344 * 0.001);
         CSorFileRW image;
         for (int cycle = 0; cycle < 3; ++cycle) {
-            ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path("t.sor")), SorStatus::kOk);
+            ASSERT_TRUE(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path("t.sor")));
             set = std::make_unique<TraceSet>();
             ASSERT_EQ(image.Read(folder.Path("t.sor")), SorStatus::kOk);
             EXPECT_EQ(image.fxdParams.lossThreshold, c.stored) << c.lossDb << " cycle " << cycle;
@@ -220,7 +220,7 @@ TEST(SorChecksum, WrittenAsTheCrcOfTheBytesBeforeIt) {
     test::TempFolder folder;
     CSorFileRW image;
     const auto set = test::FilledTraceSet(1);
-    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("a.sor")), SorStatus::kOk);
+    ASSERT_TRUE(WriteSlot(image, *set, 0, 0, folder.Path("a.sor")));
     std::vector<uint8_t> bytes = test::ReadWholeFile(folder.Path("a.sor"));
     const std::span<const uint8_t> covered = std::span(bytes).first(bytes.size() - 2);
     const uint16_t stored = static_cast<uint16_t>(bytes[bytes.size() - 2] | bytes[bytes.size() - 1] << 8);
@@ -246,7 +246,7 @@ TEST(SorWriter, SavedFilesAreAFixedPointOfLoadAndSave) {
     CSorFileRW image;
     std::unique_ptr<TraceSet> set = test::FilledTraceSet(1);
     for (const char* name : {"first.sor", "second.sor", "third.sor"}) {
-        ASSERT_EQ(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)), SorStatus::kOk);
+        ASSERT_TRUE(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)));
         set = std::make_unique<TraceSet>();
         ASSERT_EQ(image.Read(folder.Path(name)), SorStatus::kOk);
         LoadImageIntoSlot(image, *set, 0);
@@ -262,14 +262,14 @@ TEST(SorWriter, AFailedWriteLeavesWhatWasThere) {
     // The target is a folder: the rename fails and neither it nor a temporary file is left changed.
     std::filesystem::create_directory(folder.Path("taken.sor"));
     test::WriteFile(folder.Path("taken.sor/keep.txt"), {1, 2, 3});
-    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("taken.sor")), SorStatus::kFailed);
+    EXPECT_FALSE(WriteSlot(image, *set, 0, 0, folder.Path("taken.sor")));
     EXPECT_EQ(test::ReadWholeFile(folder.Path("taken.sor/keep.txt")), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1);
-    EXPECT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("missing/x.sor")), SorStatus::kFailed);
+    EXPECT_FALSE(WriteSlot(image, *set, 0, 0, folder.Path("missing/x.sor")));
 
     // A good write replaces an existing file whole.
     test::WriteFile(folder.Path("old.sor"), std::vector<uint8_t>(100000, 7));
-    ASSERT_EQ(WriteSlot(image, *set, 0, 0, folder.Path("old.sor")), SorStatus::kOk);
+    ASSERT_TRUE(WriteSlot(image, *set, 0, 0, folder.Path("old.sor")));
     EXPECT_EQ(image.Read(folder.Path("old.sor")), SorStatus::kOk);
 }
 

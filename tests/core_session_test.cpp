@@ -77,7 +77,8 @@ TEST(Session, LoadShowsTheWholeTraceWithMarkersOnTheStoredEvents) {
 
     const SessionOutcome failed = session.Load("/nonexistent/x.sor");
     EXPECT_FALSE(failed.tracesReplaced);
-    EXPECT_EQ(failed.messages, (std::vector<std::string>{"Open data file failed！", "Opening data file is failed！"}));
+    EXPECT_EQ(failed.messages, (std::vector<std::string>{"Open data file failed！\nNo such file or directory",
+                                                         "Opening data file is failed！"}));
     EXPECT_EQ(session.Traces().Current().eventCount, slot.eventCount);
 }
 

@@ -5,15 +5,17 @@
 
 #include "cli/commands.h"
 #include "cli/drawingprogram.h"
+#include "cli/standardstreams.h"
+#include "files/temporaryfiles.h"
 #include "text/runsettings.h"
 
 namespace lumetra::cli {
 int RunRender(const Arguments& args, const TextSettings& text);  // rendercommand.cpp
 int RunReport(const Arguments& args, const TextSettings& text);  // reportcommand.cpp
-}  // namespace lumetra::cli
 
-int main(int argc, char** argv) {
-    using namespace lumetra::cli;
+namespace {
+
+int Run(int argc, char** argv) {
     const lumetra::RunSettingsResult settings = lumetra::ParseRunSettings(Arguments(argv + 1, argv + argc));
     if (!settings.ok) {
         std::cerr << "lumetra-cli: " << settings.error << '\n';
@@ -31,4 +33,14 @@ int main(int argc, char** argv) {
     std::cerr << kDrawingProgramName
               << ": runs the commands render and report of lumetra-cli (see lumetra-cli --help)\n";
     return kExitUsage;
+}
+
+}  // namespace
+}  // namespace lumetra::cli
+
+int main(int argc, char** argv) {
+    using namespace lumetra::cli;
+    ReserveStandardStreams();
+    lumetra::RemoveTemporaryFilesOnSignals();
+    return FinishStandardOutput(Run(argc, argv));
 }

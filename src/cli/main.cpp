@@ -5,10 +5,14 @@
 #include "cli/commands.h"
 #include "cli/drawingprogram.h"
 #include "cli/help.h"
+#include "cli/standardstreams.h"
+#include "files/temporaryfiles.h"
 #include "text/runsettings.h"
 
-int main(int argc, char** argv) {
-    using namespace lumetra::cli;
+namespace lumetra::cli {
+namespace {
+
+int Run(int argc, char** argv) {
     const Arguments all(argv + 1, argv + argc);
     // The text settings of the run, handed to the command as a value.
     const lumetra::RunSettingsResult settings = lumetra::ParseRunSettings(all);
@@ -44,4 +48,14 @@ int main(int argc, char** argv) {
     }
     std::cerr << "lumetra-cli: unknown command \"" << name << "\" (see --help)\n";
     return kExitUsage;
+}
+
+}  // namespace
+}  // namespace lumetra::cli
+
+int main(int argc, char** argv) {
+    using namespace lumetra::cli;
+    ReserveStandardStreams();
+    lumetra::RemoveTemporaryFilesOnSignals();
+    return FinishStandardOutput(Run(argc, argv));
 }

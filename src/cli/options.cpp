@@ -15,7 +15,13 @@ ParsedOptions ParseOptions(const Arguments& args, const std::set<std::string>& s
     ParsedOptions parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0 || arg == "--") {
+        // "--" ends the options: every argument after it is a file name, even one starting with "--".
+        if (arg == "--") {
+            parsed.positional.insert(parsed.positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                     args.end());
+            break;
+        }
+        if (arg.rfind("--", 0) != 0) {
             parsed.positional.push_back(arg);
             continue;
         }

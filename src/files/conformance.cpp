@@ -269,16 +269,13 @@ ConformanceReport CheckTraceBytes(std::span<const uint8_t> bytes, ConformanceWor
 
 ConformanceReport CheckTraceFile(const std::string& path, ConformanceWorkspace& work) {
     ConformanceReport report;
-    switch (ReadFileInto(path, work.bytes, kMaxTraceFileBytes)) {
-    case FileReadStatus::kOk:
+    const FileReadResult read = ReadFileInto(path, work.bytes, kMaxTraceFileBytes);
+    if (read.Ok()) {
         report = CheckTraceBytes(work.bytes, work);
-        break;
-    case FileReadStatus::kCannotOpen:
-        report.findings.push_back({FindingSeverity::kError, "cannot be read"});
-        break;
-    case FileReadStatus::kTooLarge:
+    } else if (read.status == FileReadStatus::kTooLarge) {
         report.findings.push_back({FindingSeverity::kError, "larger than any trace file"});
-        break;
+    } else {
+        report.findings.push_back({FindingSeverity::kError, "cannot be read: " + read.Reason()});
     }
     report.path = path;
     return report;

@@ -9,6 +9,7 @@
 
 #include "files/devicefile.h"
 #include "files/filebytes.h"
+#include "files/filewriter.h"
 #include "text/conversiontexts.h"
 #include "text/format.h"
 
@@ -21,7 +22,8 @@ DeviceResult ConvertDeviceFile(const std::string& path, DeviceWorkspace& work,
         return converted;
     }
     const std::string output = DeviceOutputPath(path);
-    if (work.image.Write(output) != SorStatus::kOk) return DeviceResult::Failure("cannot write " + output);
+    if (const FileWriteResult written = work.image.Write(output); !written)
+        return DeviceResult::Failure(CannotWriteMessage(output, written));
     return {};
 }
 

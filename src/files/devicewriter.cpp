@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "files/filebytes.h"
+#include "files/filewriter.h"
 
 namespace lumetra {
 
@@ -46,9 +46,8 @@ std::string DeviceFileText(const DeviceRecord& record) {
     return text;
 }
 
-bool WriteDeviceFile(const DeviceRecord& record, const std::string& path) {
-    const std::string text = DeviceFileText(record);
-    return WriteFileReplacing(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+FileWriteResult WriteDeviceFile(const DeviceRecord& record, const std::string& path) {
+    return WriteFileReplacing(path, DeviceFileText(record));
 }
 
 }  // namespace lumetra

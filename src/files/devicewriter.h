@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/devicerecord.h"
+#include "files/filewriter.h"
 
 namespace lumetra {
 
@@ -12,6 +13,6 @@ namespace lumetra {
 std::string DeviceFileText(const DeviceRecord& record);
 
 // Writes DeviceFileText to path, replacing a file there only once the new one is complete.
-bool WriteDeviceFile(const DeviceRecord& record, const std::string& path);
+FileWriteResult WriteDeviceFile(const DeviceRecord& record, const std::string& path);
 
 }  // namespace lumetra

@@ -2,12 +2,14 @@
 
 #include "files/filebytes.h"
 #include "files/filenames.h"
+#include "files/filewriter.h"
 #include "files/legacyfile.h"
 #include "files/sorfillimage.h"
 #include "files/sorslot.h"
 #include "files/tracefilekind.h"
 #include "files/wavelengthgroup.h"
 #include "model/tables.h"
+#include "text/escape.h"
 #include "text/filetexts.h"
 #include "text/format.h"
 
@@ -89,8 +91,12 @@ LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::stri
     if (!IsOpenedTraceFileName(path)) {
         return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file", language);
     }
-    if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) {
-        return Failure(LoadStatus::kOpenFailed, &texts::kOpenFailed, path + ": cannot be opened", language);
+    if (const FileReadResult read = ReadFileInto(path, work.bytes, kMaxTraceFileBytes); !read.Ok()) {
+        LoadResult failure = Failure(LoadStatus::kOpenFailed, &texts::kOpenFailed,
+                                     EscapeControlBytes(path) + ": cannot be read: " + read.Reason(), language);
+        // The message says why on a second line: missing, unreadable, a folder, too large.
+        if (failure.messages.size() > 1) failure.messages.front() += "\n" + read.Reason();
+        return failure;
     }
     // The new set is built on a copy and replaces the caller's only when every file loaded.
     TraceSet& staging = *work.staging;
@@ -141,8 +147,8 @@ SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW
         return fail(SaveStatus::kBadTraceCount, "the set holds " + std::to_string(set.traceCount) + " traces");
     const int64_t stamp = set.Current().acquiredAt;
     for (int k = 0; k < static_cast<int>(paths.size()); ++k) {
-        if (WriteSlot(image, set, k, stamp, paths[k]) != SorStatus::kOk)
-            return fail(SaveStatus::kWriteFailed, paths[k] + ": cannot be written");
+        if (const FileWriteResult written = WriteSlot(image, set, k, stamp, paths[k]); !written)
+            return fail(SaveStatus::kWriteFailed, CannotWriteMessage(paths[k], written));
         result.paths.push_back(paths[k]);
     }
     return result;

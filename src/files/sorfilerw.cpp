@@ -69,16 +69,9 @@ bool CSorFileRW::IsOwnSupplier() const {
 }
 
 SorStatus CSorFileRW::LoadFile(const std::string& path) {
-    switch (ReadFileInto(path, fileBytes_, kMaxTraceFileBytes)) {
-    case FileReadStatus::kOk:
-        return SorStatus::kOk;
-    case FileReadStatus::kCannotOpen:
-        lastError_ = {"file", 0, "a readable file"};
-        break;
-    case FileReadStatus::kTooLarge:
-        lastError_ = {"file", 0, "a trace file of at most " + std::to_string(kMaxTraceFileBytes) + " bytes"};
-        break;
-    }
+    const FileReadResult read = ReadFileInto(path, fileBytes_, kMaxTraceFileBytes);
+    if (read.Ok()) return SorStatus::kOk;
+    lastError_ = {"file", 0, "a readable trace file (" + read.Reason() + ")"};
     return SorStatus::kFailed;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/bytecursor.h"
+#include "files/filewriter.h"
 #include "files/sorblocks.h"
 #include "files/sormap.h"
 #include "model/traceset.h"
@@ -65,8 +66,8 @@ public:
 
     // Writes the Map and every present block (sizes from ComputeSizes) to a temporary file beside
     // path and renames it over path, so a failed write leaves an existing file as it was.
-    // kFailed when the file cannot be written.
-    SorStatus Write(const std::string& path);
+    // The failure says why the file could not be written.
+    FileWriteResult Write(const std::string& path);
     // The bytes Write would store: an issue-2 file whose Cksum carries the CRC-16 of the bytes
     // before it.
     void Serialize(std::vector<uint8_t>& out) const;

@@ -164,7 +164,7 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
     image.ComputeSizes();
 }
 
-SorStatus WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path) {
+FileWriteResult WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path) {
     image.Clear();
     image.SetSamples(set.slots[slot].samples.data(), kSamplesPerTrace);
     FillImageFromSlot(image, set, slot, set.slots[slot].wavelengthIndex, timeStamp);

@@ -22,6 +22,6 @@ void FillStartEvent(SorEvent& start, double spacingM, double n);
 void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slot, int wavelengthIndex, int64_t timeStamp);
 
 // Clears the image, sets the slot's samples, fills it and writes it to path, like Write.
-SorStatus WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path);
+FileWriteResult WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path);
 
 }  // namespace lumetra

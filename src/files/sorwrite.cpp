@@ -3,7 +3,7 @@
 
 #include "files/bytewriter.h"
 #include "files/crc16.h"
-#include "files/filebytes.h"
+#include "files/filewriter.h"
 #include "files/sorfilerw.h"
 #include "text/codepage.h"
 
@@ -253,9 +253,9 @@ void CSorFileRW::Serialize(std::vector<uint8_t>& out) const {
     }
 }
 
-SorStatus CSorFileRW::Write(const std::string& path) {
+FileWriteResult CSorFileRW::Write(const std::string& path) {
     Serialize(writeBytes_);
-    return WriteFileReplacing(path, writeBytes_) ? SorStatus::kOk : SorStatus::kFailed;
+    return WriteFileReplacing(path, writeBytes_);
 }
 
 }  // namespace lumetra

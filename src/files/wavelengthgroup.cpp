@@ -57,7 +57,7 @@ std::vector<GroupFile> FindWavelengthGroup(const std::string& path, std::span<co
     size_t used = 0;
     auto sibling = [&](const std::string& candidate, bool checkWavelength, uint16_t nm) -> std::optional<GroupFile> {
         std::vector<uint8_t>& buffer = buffers[used];
-        if (ReadFileInto(candidate, buffer, kMaxTraceFileBytes) != FileReadStatus::kOk) return std::nullopt;
+        if (!ReadFileInto(candidate, buffer, kMaxTraceFileBytes).Ok()) return std::nullopt;
         if (image.ReadFixedParamsBytes(buffer) != SorStatus::kOk) return std::nullopt;
         const Acquisition other = AcquisitionOf(image);
         if (other.stamp != opened.stamp || other.pulseWidthCount != opened.pulseWidthCount ||

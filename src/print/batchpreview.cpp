@@ -55,7 +55,7 @@ CFileInformationArray ListSorFiles(const std::string& folder, CSorFileRW& image)
 
 bool LoadBatchPreview(const std::string& path, TraceSet& preview, FileWorkspace& work) {
     if (!HasPrintableExtension(path)) return false;
-    if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) return false;
+    if (!ReadFileInto(path, work.bytes, kMaxTraceFileBytes).Ok()) return false;
     // Samples a short file does not reach stay at zero rather than showing the previous file.
     for (TraceRecord& slot : preview.slots) slot.samples.fill(0);
     if (!IsSorTraceFile(work.bytes)) return LoadLegacyContainer(work.bytes, preview) == LegacyStatus::kOk;

@@ -171,7 +171,7 @@ bool HasPrintableExtension(const std::string& path) {
 bool LoadFileIntoRequest(const std::string& path, const std::string& folder, PrintRequest& request,
                          const PrintContext& context, FileWorkspace& work) {
     if (!HasPrintableExtension(path)) return false;
-    if (ReadFileInto(path, work.bytes, kMaxTraceFileBytes) != FileReadStatus::kOk) return false;
+    if (!ReadFileInto(path, work.bytes, kMaxTraceFileBytes).Ok()) return false;
     const std::vector<uint8_t>& bytes = work.bytes;
     request.fileListMode = 1;
     request.reportTime = context.clock();
