@@ -70,7 +70,8 @@ TEST(ScenarioLibrary, LoadsByNameOrFile) {
     EXPECT_EQ(s.rangeIndex, 2);
     std::filesystem::remove(path);
     EXPECT_FALSE(LoadScenario(path.string(), s, error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 
 TEST(ScenarioParsing, RejectsBadScenariosWithAReason) {

@@ -55,7 +55,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using namespace lumetra::cli;
-    ReserveStandardStreams();
+    PrepareStandardStreams();
     lumetra::RemoveTemporaryFilesOnSignals();
     return FinishStandardOutput(Run(argc, argv));
 }

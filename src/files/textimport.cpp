@@ -3,13 +3,16 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+
+#include "files/filebytes.h"
 
 namespace lumetra {
 
 namespace {
 
 constexpr size_t kMaxFields = 50000;
+// Far more than 50,000 fields of any sensible width; a larger file is not a level list.
+constexpr size_t kMaxTextFileBytes = 64u << 20;
 
 // The leading decimal number of a field, like the C library's conversion but independent of the
 // locale; 0 when the field does not start with one.
@@ -49,13 +52,13 @@ std::vector<uint16_t> ParseTextSamples(std::string_view text) {
 }
 
 bool ImportTextSamples(const std::string& path, TraceSet& set) {
-    std::ifstream file(path);
-    if (!file) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileInto(path, bytes, kMaxTextFileBytes).Ok()) return false;
+    // The lines are joined: line breaks (LF or CR LF) separate nothing.
     std::string joined;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        joined += line;
+    joined.reserve(bytes.size());
+    for (const uint8_t byte : bytes) {
+        if (byte != '\n' && byte != '\r') joined += static_cast<char>(byte);
     }
     const std::vector<uint16_t> values = ParseTextSamples(joined);
     SampleArray& samples = set.slots[0].samples;

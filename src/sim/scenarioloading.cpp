@@ -1,11 +1,16 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "files/filebytes.h"
 #include "sim/scenariolibrary.h"
+#include "text/escape.h"
 
 namespace lumetra::sim {
+
+namespace {
+// A scenario is a few kilobytes of JSON; anything far larger is not one.
+constexpr size_t kMaxScenarioFileBytes = 4u << 20;
+}  // namespace
 
 const NamedScenario* FindNamedScenario(std::string_view name) {
     const auto library = ScenarioLibrary();
@@ -23,14 +28,12 @@ bool LoadScenario(const std::string& nameOrFile, Scenario& scenario, std::string
         }
         return ParseScenario(named->json, scenario, error);
     }
-    std::ifstream file(nameOrFile, std::ios::binary);
-    if (!file) {
-        error = "cannot open " + nameOrFile;
+    std::vector<uint8_t> bytes;
+    if (const FileReadResult read = ReadFileInto(nameOrFile, bytes, kMaxScenarioFileBytes); !read.Ok()) {
+        error = "cannot read " + EscapeControlBytes(nameOrFile) + ": " + read.Reason();
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!ParseScenario(text.str(), scenario, error)) {
+    if (!ParseScenario(std::string(bytes.begin(), bytes.end()), scenario, error)) {
         error = nameOrFile + ": " + error;
         return false;
     }
