@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "files/filebytes.h"
@@ -147,19 +148,40 @@ TEST(FileWriting, FailuresSayWhyAndLeaveTheOldFile) {
     EXPECT_TRUE(NoTemporaryIn(folder.Path("")));
 }
 
+// Runs body in a child process without root's right to write anywhere (as nobody when the test runs
+// as root, with the folder given to nobody); the child's exit code is body's.
+int RunAsOrdinaryUser(const std::string& folder, const std::function<int()>& body) {
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                if (::chown(entry.path().c_str(), kNobody, kNobody) != 0) ::_exit(90);
+            }
+            if (::chown(folder.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(91);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(FileWriting, AFolderThatRefusesNewFilesStillLetsAWritableFileBeRewritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "runs as root, for whom every folder is writable";
     test::TempFolder folder;
     std::filesystem::create_directory(folder.Path("locked"));
     const std::string file = folder.Path("locked/a.sor");
     test::WriteFile(file, {1});
-    ::chmod(folder.Path("locked").c_str(), 0555);
-    const FileWriteResult written = WriteFileReplacing(file, std::string_view("in place"));
-    const FileWriteResult refused = WriteFileReplacing(folder.Path("locked/new.sor"), std::string_view("x"));
-    ::chmod(folder.Path("locked").c_str(), 0755);
-    EXPECT_TRUE(written) << written.Reason();
+    const int failures = RunAsOrdinaryUser(folder.Path(""), [&] {
+        ::chmod(folder.Path("locked").c_str(), 0555);
+        const FileWriteResult written = WriteFileReplacing(file, std::string_view("in place"));
+        const FileWriteResult refused = WriteFileReplacing(folder.Path("locked/new.sor"), std::string_view("x"));
+        ::chmod(folder.Path("locked").c_str(), 0755);
+        return (written ? 0 : 1) + (refused.errorNumber == EACCES ? 0 : 2);
+    });
+    EXPECT_EQ(failures, 0) << "1: the writable file was not rewritten, 2: a new file was not refused";
     EXPECT_EQ(Slurp(file), "in place");
-    EXPECT_EQ(refused.errorNumber, EACCES);
 }
 
 TEST(FileWriting, SameFileComparesTheFileNotTheName) {

@@ -108,14 +108,16 @@ std::string FileWriteResult::Reason() const {
 
 FileWriteResult WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
     if (path.empty()) return Failed(ENOENT);
-    const std::string target = WriteTarget(path);
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0) {
+    if (::stat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) return Failed(errno);
-        return WriteThroughTemporary(target, nullptr, bytes);
+        return WriteThroughTemporary(WriteTarget(path), nullptr, bytes);
     }
     if (S_ISDIR(info.st_mode)) return Failed(EISDIR);
-    if (!S_ISREG(info.st_mode)) return WriteInPlace(target, bytes, false);
+    // A device or a pipe (also behind a link such as /dev/stdout, whose target is no path) is
+    // written through its name.
+    if (!S_ISREG(info.st_mode)) return WriteInPlace(path, bytes, false);
+    const std::string target = WriteTarget(path);
     FileWriteResult result = WriteThroughTemporary(target, &info, bytes);
     // A folder that refuses new files may still hold a file that may be rewritten.
     if (!result && (result.errorNumber == EACCES || result.errorNumber == EPERM) && ::access(target.c_str(), W_OK) == 0)
