@@ -171,9 +171,15 @@ INSTANTIATE_TEST_SUITE_P(RealFiles, Corpus, ::testing::ValuesIn(CorpusFiles()),
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Corpus);
 
-TEST(CorpusFolder, PresentOrSkipped) {
+// Each trace is compared with its facts above; facts whose trace has gone would go unnoticed.
+TEST(CorpusFolder, EveryFactsFileHasItsTrace) {
     if (CorpusFiles().empty()) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
-    SUCCEED();
+    for (const fs::directory_entry& entry : fs::directory_iterator(LUMETRA_CORPUS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".expect.json")) continue;
+        const fs::path trace = entry.path().parent_path() / (name.substr(0, name.size() - 12) + ".sor");
+        EXPECT_TRUE(fs::is_regular_file(trace)) << name;
+    }
 }
 
 }  // namespace
