@@ -22,7 +22,7 @@ const std::string kDemo1310 = LUMETRA_SOURCE_DIR "/demo/demo-1310.sor";
 
 std::unique_ptr<TraceSet> Load(const std::string& path) {
     auto set = std::make_unique<TraceSet>();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     EXPECT_TRUE(LoadTraceFile(*set, path, work).Replaced()) << path;
     return set;
 }

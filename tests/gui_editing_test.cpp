@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         // The analysis fixture's link with its 0.5 dB splice, saved as a file.
         const auto set = test::SimulatedSet(test::LinkScenario(), 1);
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         ASSERT_TRUE(SaveTraceSet(*set, path_, image).Saved());
 
         window_ = std::make_unique<CLumetraDlg>(TextSettings{}, std::make_unique<test::ScriptedPrompts>(script_));

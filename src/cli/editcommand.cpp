@@ -131,7 +131,7 @@ int RunEdit(const Arguments& args, const TextSettings& text) {
     if (!edits) return UsageError("edit", error);
 
     auto set = std::make_unique<TraceSet>();
-    FileWorkspace work;
+    FileWorkspace work(text);
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
     if (const auto thresholds = options.Value("--thresholds")) {
         if (!ApplyThresholdOption("edit", *thresholds, text.language, *set)) return kExitUsage;
