@@ -202,6 +202,32 @@ TEST(CliEdit, LaunchAndReceiveLengthsALoadWouldDropAreUsageErrors) {
     EXPECT_NEAR(Load(folder.Path("x-1310.sor"))->receiveFiberKm, 40, 1e-4);
 }
 
+TEST(CliEdit, ThresholdsOfAnotherSuppliersFileAreNotStoredAndTheWarningSaysSo) {
+    test::TempFolder folder;
+    const std::string foreign = folder.Path("acme.sor");
+    {
+        auto set = Load(kDemo1310);
+        set->supplier.supplierName = "Acme";
+        set->traceCount = 1;
+        CSorFileRW image{TextSettings{}};
+        ASSERT_TRUE(SaveTraceSet(*set, foreign, image).Saved());
+    }
+    const test::CliRun run = RunCli({"edit", foreign, folder.Path("out.sor"), "--thresholds", "0.03,45,8"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "lumetra-cli edit: warning: " + foreign +
+                           " is not an own-brand file: --thresholds is not stored (the saved files carry the default "
+                           "thresholds) and is used by --analyse only\n");
+    EXPECT_EQ(Load(folder.Path("out.sor"))->thresholds.lossDb, 0.2f);
+    const test::CliRun own = RunCli({"edit", kDemo1310, folder.Path("own.sor"), "--thresholds", "0.03,45,8"});
+    EXPECT_EQ(own.err, "");
+    const test::CliRun help = RunCli({"edit", "--help"});
+    std::string words;  // the help without its line breaks and indents
+    for (const char c : help.out) {
+        if (c != ' ' && c != '\n') words += c;
+    }
+    EXPECT_NE(words.find("Thethresholdsarestoredinown-brandfilesonly"), std::string::npos) << help.out;
+}
+
 // For every shared real file, edit --comment x writes what save writes but for the comment: the
 // flags, fiber types, lengths and dates it was not given stay as the file held them.
 class CorpusEdit : public ::testing::TestWithParam<std::filesystem::path> {};

@@ -155,6 +155,12 @@ int RunEdit(const Arguments& args, const TextSettings& text) {
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
     if (const auto thresholds = options.Value("--thresholds")) {
         if (!ApplyThresholdOption("edit", *thresholds, text.language, *set)) return kExitUsage;
+        // The writer stores thresholds in own-brand files only.
+        if (!set->ownSupplier) {
+            std::cerr << "lumetra-cli edit: warning: " << options.positional[0]
+                      << " is not an own-brand file: --thresholds is not stored (the saved files carry the "
+                         "default thresholds) and is used by --analyse only\n";
+        }
     }
     for (int k = 0; k < set->traceCount; ++k) {
         if (const auto refusal = StoreEdits(*set, k, *edits, text)) {
