@@ -42,7 +42,7 @@ void AnalyseScenario(benchmark::State& state, const char* name) {
 
 void AnalyseFile(benchmark::State& state, const std::string& path) {
     auto set = std::make_unique<lumetra::TraceSet>();
-    lumetra::FileWorkspace work;
+    lumetra::FileWorkspace work{lumetra::TextSettings{}};
     if (!lumetra::LoadTraceFile(*set, path, work).Replaced()) {
         state.SkipWithError("unreadable");
         return;

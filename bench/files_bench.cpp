@@ -25,7 +25,7 @@ std::vector<fs::path> BenchFiles() {
     if (const char* corpus = std::getenv("LUMETRA_CORPUS_DIR"); corpus && fs::is_directory(corpus)) {
         std::vector<fs::path> real;
         for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
-            CSorFileRW probe;
+            CSorFileRW probe{TextSettings{}};
             if (entry.path().extension() == ".sor" && probe.Read(entry.path().string()) == SorStatus::kOk) {
                 real.push_back(entry.path());
             }
@@ -37,7 +37,7 @@ std::vector<fs::path> BenchFiles() {
 }
 
 void Load(benchmark::State& state, const std::string& path) {
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const auto set = std::make_unique<TraceSet>();
     for (auto _ : state) {
         if (image.Read(path) != SorStatus::kOk) state.SkipWithError("unreadable");
@@ -48,7 +48,7 @@ void Load(benchmark::State& state, const std::string& path) {
 
 // The part of a load after the bytes are in memory.
 void Parse(benchmark::State& state, const std::string& path) {
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const auto set = std::make_unique<TraceSet>();
     std::vector<uint8_t> bytes;
     ReadFileInto(path, bytes, kMaxTraceFileBytes);
@@ -68,7 +68,7 @@ void Floor(benchmark::State& state, const std::string& path) {
 }
 
 void Save(benchmark::State& state, const std::string& path) {
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const auto set = std::make_unique<TraceSet>();
     image.Read(path);
     LoadImageIntoSlot(image, *set, 0);

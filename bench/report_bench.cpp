@@ -30,7 +30,7 @@ std::vector<std::filesystem::path> BenchFiles() {
 void BM_ReadFileIntoRequest(benchmark::State& state) {
     const auto files = BenchFiles();
     const auto request = MakePrintRequest();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     size_t i = 0;
     for (auto _ : state) {
         const auto& file = files[i++ % files.size()];
@@ -42,7 +42,7 @@ BENCHMARK(BM_ReadFileIntoRequest);
 void BM_LayoutPage(benchmark::State& state) {
     const auto files = BenchFiles();
     const auto request = MakePrintRequest();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     LoadFileIntoRequest(files[0].string(), files[0].parent_path().string(), *request, {}, work);
     request->pagesPerFile = {1};
     for (auto _ : state) benchmark::DoNotOptimize(LayoutReportPage(*request, 1, kLanguageEnglish));
@@ -53,7 +53,7 @@ BENCHMARK(BM_LayoutPage);
 void BM_PaintPdfPage(benchmark::State& state) {
     const auto files = BenchFiles();
     const auto request = MakePrintRequest();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     LoadFileIntoRequest(files[0].string(), files[0].parent_path().string(), *request, {}, work);
     request->pagesPerFile = {1};
     request->printToDevice = 1;

@@ -44,7 +44,7 @@ SampleArray PlainSamples(const SorDataPts& data, const SampleArray& before) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CSorFileRW image;
+    static CSorFileRW image{TextSettings{}};
     static ConformanceWorkspace checking{TextSettings{}};
     static const std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
     static std::vector<uint8_t> written;

@@ -87,7 +87,7 @@ TEST(CliAnalyse, ExitCodes) {
 TEST(CliAnalyse, AFailedLaunchPointPrintsTheMessageAndStillTheTable) {
     // The demo trace with a launch fiber of about 10 samples, saved as a single trace.
     auto set = std::make_unique<TraceSet>();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     ASSERT_TRUE(LoadTraceFile(*set, kDemo1550, work).Replaced());
     set->traceCount = 1;
     set->slots[0].fiber.launchFiberTime = KmToTravelTime(0.010, set->slots[0].groupIndex * 0.00001);

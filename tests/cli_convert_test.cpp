@@ -71,7 +71,7 @@ TEST(CliSimulate, DeviceFilesOfEveryLayoutConvertAndLoad) {
     EXPECT_EQ(converted.exitCode, 0) << converted.err;
     EXPECT_EQ(converted.out, "Sor Format Conversion : 17 / 17, sucessed num : 17, failed num : 0\n");
     // The direct layout gives back the simulated trace sample for sample.
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     auto simulated = std::make_unique<TraceSet>();
     auto fromDevice = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadTraceFile(*simulated, folder.Path("r0-patchcord-1310-3ns.sor"), work).Replaced());

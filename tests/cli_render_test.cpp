@@ -13,7 +13,7 @@ namespace {
 class RenderCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileWorkspace work;
+        FileWorkspace work{TextSettings{}};
         ASSERT_EQ(SaveTraceSet(*test::FilledTraceSet(2), folder_.Path("route.sor"), work.image).status, SaveStatus::kOk);
         input_ = folder_.Path("route-1310.sor");
         output_ = folder_.Path("view.png");
@@ -62,7 +62,7 @@ TEST(RenderCommandAnalyse, MarksTheEventsTheAnalysisFinds) {
     test::TempFolder folder;
     auto set = test::FilledTraceSet(1);
     set->slots[0].eventCount = 0;
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     ASSERT_EQ(SaveTraceSet(*set, folder.Path("bare.sor"), work.image).status, SaveStatus::kOk);
     const std::string output = folder.Path("bare.png");
     const QColor eventMark(150, 10, 15);

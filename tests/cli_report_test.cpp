@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "cli_run.h"
+#include "files/fileflow.h"
 #include "sorfixture.h"
 
 namespace lumetra {
@@ -92,6 +93,34 @@ TEST_F(ReportCommand, ChineseTitleAndUnreadableFiles) {
     const std::string text = PdfText(pdf);
     EXPECT_EQ(PageCount(text), 2);
     EXPECT_NE(text.find("is failed!"), std::string::npos);
+}
+
+TEST_F(ReportCommand, FileTextsAreReadInTheRunsCodePage) {
+    const struct {
+        const char* codePage;
+        const char* cableId;
+    } cases[] = {{"GBK", "光缆甲A"}, {"WINDOWS-1251", "Иванов"}};
+    for (const auto& c : cases) {
+        const TextSettings text(kLanguageEnglish, c.codePage);
+        const std::string input = folder_.Path(std::string(c.codePage) + ".sor");
+        {
+            auto set = std::make_unique<TraceSet>();
+            FileWorkspace work(text);
+            ASSERT_TRUE(LoadTraceFile(*set, LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", work).Replaced());
+            set->traceCount = 1;
+            set->slots[0].fiber.cableId = c.cableId;
+            ASSERT_TRUE(SaveTraceSet(*set, input, work.image).Saved());
+        }
+        for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--analyse"}}) {
+            const std::string pdf = folder_.Path("coded.pdf");
+            std::vector<std::string> args = {"report", input, "-o", pdf, "--codepage", c.codePage};
+            args.insert(args.end(), mode.begin(), mode.end());
+            const test::CliRun run = test::RunCli(args);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_NE(PdfText(pdf).find(std::string("Cable : ") + c.cableId), std::string::npos)
+                << c.codePage << (mode.empty() ? "" : " --analyse");
+        }
+    }
 }
 
 TEST_F(ReportCommand, AnalysesWhenAsked) {

@@ -59,7 +59,7 @@ protected:
     DeviceConversionSettings settings;
     std::unique_ptr<DeviceWorkspace> work = std::make_unique<DeviceWorkspace>();
     std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
-    FileWorkspace files;
+    FileWorkspace files{TextSettings{}};
 };
 
 TEST_F(DeviceConvert, EverySupportedCombinationLoadsBackWithItsSamplesAndSpacing) {

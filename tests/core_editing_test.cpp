@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/analysisdriver.h"
 #include "analysisfixture.h"
 #include "editing/eventediting.h"
+#include "editing/fiberinfocheck.h"
 #include "editing/fiberinfoform.h"
 #include "editing/thresholdcheck.h"
 #include "model/conversions.h"
@@ -384,11 +386,30 @@ TEST(FiberInformation, NoLaunchOrReceiveFiberMeansNoFixedEvents) {
     EXPECT_EQ(set->Current().eventCount, 4);
 }
 
+// The process runs in a time zone for the scope's life.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        const char* const saved = std::getenv("TZ");
+        if (saved != nullptr) previous_ = saved;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (previous_) {
+            setenv("TZ", previous_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
 TEST(FiberInformation, TheDateRoundTripsThroughLocalTimeInSummerAndWinter) {
-    const char* const saved = std::getenv("TZ");
-    const std::string previous = saved != nullptr ? saved : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const ScopedTimeZone berlin("Europe/Berlin");
     for (const int64_t seconds : {int64_t{1700000000}, int64_t{1720000000}}) {  // November, July
         const LocalDateTime local = LocalDateTimeOf(seconds);
         EXPECT_EQ(SecondsOfLocal(local), seconds);
@@ -396,12 +417,79 @@ TEST(FiberInformation, TheDateRoundTripsThroughLocalTimeInSummerAndWinter) {
     const LocalDateTime july = LocalDateTimeOf(1720000000);  // 2024-07-03 11:46:40 CEST
     EXPECT_EQ(july.hour, 11);
     EXPECT_EQ(july.minute, 46);
-    if (saved != nullptr) {
-        setenv("TZ", previous.c_str(), 1);
-    } else {
-        unsetenv("TZ");
+}
+
+TEST(FiberInformation, AnUntouchedDateKeepsItsStampInTheRepeatedAutumnHour) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    TraceSet set;
+    set.traceCount = 1;
+    // 02:30 local, twice: 00:30 UTC in summer time and 01:30 UTC in winter time.
+    for (const int64_t stamp : {int64_t{1761438600}, int64_t{1761442200}}) {
+        set.slots[0].acquiredAt = stamp;
+        FiberInfoForm form = FiberInfoFormOf(set, 0);
+        form.comment = "z";
+        StoreFiberInfo(set, 0, form);
+        EXPECT_EQ(set.slots[0].acquiredAt, stamp);
     }
-    tzset();
+}
+
+TEST(FiberInformation, FiberLengthsUpToFortyKmAreKeptByALoadAtEveryGroupIndex) {
+    int kept = 0;
+    for (int code = 146000; code <= 148000; ++code) {
+        const double n = static_cast<float>(code * 0.00001);  // a table entry
+        const uint32_t stored = StoredGroupIndex(n);
+        kept += FiberLengthKm(FiberTravelTime(kMaxFiberLengthKm, n), stored) > 39.9999;
+        EXPECT_EQ(FiberTravelTime(1.0, n), KmToTravelTime(1.0, n));  // only the rounding at the limit changes
+    }
+    EXPECT_EQ(kept, 2001);
+}
+
+TEST(FiberInformation, TheCheckRefusesTextsOutsideTheCodePageAndLengthsALoadDropsInTheUnit) {
+    const TextSettings windows1252(kLanguageEnglish, "WINDOWS-1252");
+    const TextSettings gbk(kLanguageSimplifiedChinese);
+    const struct {
+        std::string FiberInfoForm::*field;
+        std::string typed;
+        LengthUnit unit;
+        const TextSettings& text;
+        std::string message;  // empty: accepted
+    } cases[] = {
+        {&FiberInfoForm::operatorName, "Иванов", LengthUnit::km, windows1252,
+         "The Operator text holds characters that code page WINDOWS-1252 cannot store, please change them!"},
+        {&FiberInfoForm::cableId, "光缆", LengthUnit::km, gbk, ""},
+        {&FiberInfoForm::comment, "한국", LengthUnit::km, gbk, "评语含有代码页 GBK 无法保存的字符，请修改！"},
+        {&FiberInfoForm::deviceName, "Иванов", LengthUnit::km, windows1252, ""},  // not stored in the file
+        {&FiberInfoForm::launchFiber, "40", LengthUnit::km, windows1252, ""},
+        {&FiberInfoForm::launchFiber, "40.0001", LengthUnit::km, windows1252,
+         "Please make sure the length of Launch Fiber is between 0 and 40.0000 km!"},
+        {&FiberInfoForm::receiveFiber, "-0.5", LengthUnit::km, gbk, "接收光纤长度范围在[0, 40.0000 km]，请确认！"},
+        {&FiberInfoForm::launchFiber, "131.2332", LengthUnit::kft, windows1252, ""},
+        {&FiberInfoForm::launchFiber, "131.2333", LengthUnit::kft, windows1252,
+         "Please make sure the length of Launch Fiber is between 0 and 131.2332 kft!"},
+        {&FiberInfoForm::receiveFiber, "25", LengthUnit::mi, windows1252,
+         "Please make sure the length of Receive Fiber is between 0 and 24.8548 mi!"},
+    };
+    for (const auto& c : cases) {
+        TraceSet set;
+        set.traceCount = 1;
+        set.condition.lengthUnit = c.unit;
+        FiberInfoForm form = FiberInfoFormOf(set, 0);
+        form.*c.field = c.typed;
+        const auto refusal = CheckFiberInfo(set, 0, form, c.text);
+        EXPECT_EQ(refusal ? FiberInfoRefusalText(*refusal, c.text.language) : "", c.message) << c.typed;
+    }
+}
+
+TEST(FiberInformation, FieldsLeftAsShownAreNotChecked) {
+    // A text the file held that the code page cannot write back (an undecodable byte), and a stored
+    // launch fiber of 100 km that a load drops, stay acceptable while untouched.
+    TraceSet set;
+    set.traceCount = 1;
+    set.slots[0].fiber.comment = "x\xEF\xBF\xBD";
+    set.slots[0].fiber.launchFiberTime = KmToTravelTime(100, set.groupIndexTable[0]);
+    FiberInfoForm form = FiberInfoFormOf(set, 0);
+    form.cableId = "C-1";
+    EXPECT_FALSE(CheckFiberInfo(set, 0, form, TextSettings{}));
 }
 
 }  // namespace

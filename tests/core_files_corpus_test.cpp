@@ -85,7 +85,7 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
     // Issue-1 files hold the facts of their load apart from the refusal of earlier versions.
     const bool issue1 = expected.contains("issue1");
     const Json& facts = issue1 ? expected["issue1"] : expected;
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     auto set = std::make_unique<TraceSet>();
     const std::string before = TraceSetToJson(*set).dump();
     const LoadResult result = LoadTraceFile(*set, file.string(), work);
@@ -131,7 +131,7 @@ TEST_P(Corpus, LoadsAsExpectedAndSurvivesSaveAndReload) {
 // nothing the map lists is cut, and is refused as truncated, naming the block, otherwise.
 TEST_P(Corpus, EveryPrefixReadsWholeOrIsRefusedAsTruncated) {
     const std::vector<uint8_t> bytes = test::ReadWholeFile(GetParam().string());
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     if (image.ReadBytes(bytes) != SorStatus::kOk) GTEST_SKIP() << "not an SR-4731 file";
     const std::vector<SorBlockPlace> places = PlaceBlocks(image.map);
     const uint64_t listedEnd = places.empty() ? image.map.mapSize : places.back().end;

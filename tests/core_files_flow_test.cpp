@@ -58,7 +58,7 @@ protected:
     }
 
     test::TempFolder folder;
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
 };
 
@@ -387,7 +387,7 @@ TEST_F(FileFlow, SaveRefusals) {
 TEST(FileTruncation, EveryPrefixOfAValidFileLoadsOrFailsCleanly) {
     const auto source = test::FilledTraceSet(1);
     test::TempFolder folder;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(SaveTraceSet(*source, folder.Path("full.sor"), image).status, SaveStatus::kOk);
     const std::vector<uint8_t> sor = test::ReadWholeFile(folder.Path("full.sor"));
     LegacyFixture legacyFixture;

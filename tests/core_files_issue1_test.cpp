@@ -26,7 +26,7 @@ TEST(Issue1Reader, ReadsEveryFieldAndLeavesWhatIssue1LacksAtTheDefaults) {
     fxd.pointsPerPulse = {8000, 8384};
     const std::vector<uint8_t> file = test::TypicalIssue1File(test::RampPoints(16384), {event, event}, fxd);
     ASSERT_EQ(DetectTraceFileKind(file), TraceFileKind::kSorIssue1);
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
     EXPECT_EQ(image.Edition(), SorEdition::kIssue1);
 
@@ -155,7 +155,7 @@ TEST(Issue1Reader, MapCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DetectTraceFileKind(c.bytes), c.kind);
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         const SorStatus read = image.ReadBytes(c.bytes);
         if (c.errorBlock == nullptr) {
             ASSERT_EQ(read, SorStatus::kOk) << image.LastError().Describe();
@@ -170,7 +170,7 @@ TEST(Issue1Reader, MapCases) {
 class Issue1Flow : public ::testing::Test {
 protected:
     test::TempFolder folder;
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
 };
 

@@ -16,7 +16,7 @@ TEST(SorReader, ReadsEveryFieldOfTheKnownBlocks) {
     event.markers = {1, 2, 3, 4, 5};
     event.comment = "splice box";
     const std::vector<uint8_t> file = test::TypicalSorFile(test::RampPoints(16384), {event});
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
 
     const SorGenParams& gen = image.genParams;
@@ -86,18 +86,18 @@ TEST(SorReader, SupplierTestIgnoresTrailingBlanksOnly) {
     const std::pair<const char*, bool> cases[] = {{"QUARLO", true},   {"QUARLO   ", true}, {"Quarlo", false},
                                                   {" QUARLO", false}, {"QUARLOX", false},  {"", false}};
     for (const auto& [name, own] : cases) {
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         ASSERT_EQ(image.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock(name)}})), SorStatus::kOk);
         EXPECT_EQ(image.IsOwnSupplier(), own) << '"' << name << '"';
     }
-    CSorFileRW withoutSupplier;
+    CSorFileRW withoutSupplier{TextSettings{}};
     ASSERT_EQ(withoutSupplier.ReadBytes(test::SorFile({{"Cksum", test::CksumBlock()}})), SorStatus::kOk);
     EXPECT_FALSE(withoutSupplier.supParams.present);
     EXPECT_FALSE(withoutSupplier.IsOwnSupplier());
 }
 
 TEST(SorReader, ProprietaryBlockFollowsTheSupplier) {
-    CSorFileRW own;
+    CSorFileRW own{TextSettings{}};
     ASSERT_EQ(own.ReadBytes(test::SorFile({{"SupParams", test::SupParamsBlock("QUARLO")},
                                            {"SpclProprietary", test::OwnProprietaryBlock(0, 300, 9000, 4321)}})),
               SorStatus::kOk);
@@ -109,7 +109,7 @@ TEST(SorReader, ProprietaryBlockFollowsTheSupplier) {
     EXPECT_EQ(own.spclProprietary.own.reservedWord1, -5);
     EXPECT_TRUE(own.spclProprietary.opaque.empty());
 
-    CSorFileRW foreign;
+    CSorFileRW foreign{TextSettings{}};
     Bytes block;
     block.Text("SpclProprietary").Raw(std::string("\x01\x02\0\xff", 4));
     ASSERT_EQ(
@@ -124,7 +124,7 @@ TEST(SorReader, LinkParametersAreKeptInTheImage) {
     lnk.Text("LnkParams").S16(1).U16(7).Fixed("MH", 2).S32(5000).U16(2);
     for (int i = 0; i < 8; ++i) lnk.U8(static_cast<uint8_t>(i));
     lnk.U16(1).S32(10).S32(20).Fixed("mt", 2).U16(92).Text("manhole");
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(test::SorFile({{"LnkParams", lnk}})), SorStatus::kOk);
     ASSERT_EQ(image.lnkParams.landmarks.size(), 1u);
     const SorLandmark& mark = image.lnkParams.landmarks[0];
@@ -151,7 +151,7 @@ TEST(SorReader, MapBendsLeaveOtherBlocksReadable) {
         {"Fod02Params", Bytes().Raw("private")},      //
         {"SupParams", test::SupParamsBlock("Acme")},  //
     });
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
     EXPECT_FALSE(image.keyEvents.present);
     EXPECT_FALSE(image.genParams.present);
@@ -181,7 +181,7 @@ TEST(SorReader, ABlockBeyondTheEndOfTheFileIsATruncation) {
          test::SorFile({{"SupParams", test::SupParamsBlock("A")}, {"Vendor", Bytes(), 9}}), "Vendor"},
     };
     for (const Case& c : cases) {
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         EXPECT_EQ(image.ReadBytes(c.bytes), SorStatus::kFailed) << c.name;
         const ReadError& error = image.LastError();
         EXPECT_EQ(error.block, c.block) << c.name;
@@ -191,7 +191,7 @@ TEST(SorReader, ABlockBeyondTheEndOfTheFileIsATruncation) {
             << error.Describe();
         EXPECT_EQ(image.ReadFixedParamsBytes(c.bytes), SorStatus::kFailed) << c.name;
     }
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(whole), SorStatus::kOk);
     EXPECT_EQ(image.Checksum(), ChecksumState::kInvalid);  // the fixture stores 0xBEEF
 }
@@ -201,7 +201,7 @@ TEST(SorReader, UsesOnlyTheFirstNineteenEntriesOfALargeMap) {
     for (int i = 0; i < 18; ++i) blocks.push_back({"Pad" + std::to_string(i), Bytes().Raw("pad")});
     blocks.push_back({"SupParams", test::SupParamsBlock("Nineteenth")});
     blocks.push_back({"Cksum", test::CksumBlock()});  // the twentieth entry
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(test::SorFile(blocks)), SorStatus::kOk);
     EXPECT_TRUE(image.supParams.present);
     EXPECT_FALSE(image.cksum.present);
@@ -211,7 +211,7 @@ TEST(SorReader, UsesOnlyTheFirstNineteenEntriesOfALargeMap) {
 TEST(SorReader, KeepsTheFirstTwoHundredEvents) {
     std::vector<FixtureEvent> events(230);
     for (size_t i = 0; i < events.size(); ++i) events[i].time = static_cast<int32_t>(1000 * i);
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(test::SorFile({{"KeyEvents", test::KeyEventsBlock(events)}})), SorStatus::kOk);
     EXPECT_EQ(image.keyEvents.count, 230);
     ASSERT_EQ(image.keyEvents.events.size(), 200u);
@@ -222,7 +222,7 @@ TEST(SorReader, KeepsTheFirstTwoHundredEvents) {
 TEST(SorReader, TextsStopAtTheirLimits) {
     Bytes sup;
     sup.Text("SupParams").Text(std::string(2000, 'a')).Raw("unterminated");
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(test::SorFile({{"SupParams", sup}})), SorStatus::kOk);
     EXPECT_EQ(image.supParams.supplierName, std::string(1023, 'a'));
     EXPECT_EQ(image.supParams.mainframeId, "unterminated");
@@ -252,7 +252,7 @@ TEST(SorReader, DamagedBlocksFailWithTheirFacts) {
     const Case cases[] = {
         {"KeyEvents", keyEvents, "KeyEvents"}, {"DataPts", dataPts, "DataPts"}, {"FxdParams", fxd, "FxdParams"}};
     for (const Case& c : cases) {
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         EXPECT_EQ(image.ReadBytes(test::SorFile({{c.name, c.block}})), SorStatus::kFailed) << c.name;
         EXPECT_EQ(image.LastError().block, c.expectedBlock);
         EXPECT_GT(image.LastError().offset, 0u);
@@ -261,7 +261,7 @@ TEST(SorReader, DamagedBlocksFailWithTheirFacts) {
 }
 
 TEST(SorReader, RefusesFilesWithoutAReadableMap) {
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const std::vector<uint8_t> notMap = {'M', 'a', 'q', 0, 200, 0};
     EXPECT_EQ(image.ReadBytes(notMap), SorStatus::kFailed);
     EXPECT_EQ(image.LastError().block, "Map");
@@ -279,7 +279,7 @@ TEST(SorReader, PartialReads) {
     events[1].time = 5000;
     test::WriteFile(folder.Path("a.sor"), test::TypicalSorFile({1, 2}, events));
     test::WriteFile(folder.Path("b.sor"), test::SorFile({{"Cksum", test::CksumBlock()}}));
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadFixedParams(folder.Path("a.sor")), SorStatus::kOk);
     EXPECT_TRUE(image.fxdParams.present);
     EXPECT_EQ(image.fxdParams.dateTimeStamp, 1600000000u);
@@ -292,7 +292,7 @@ TEST(SorReader, PartialReads) {
 }
 
 TEST(SorReader, ClearRestoresTheDefaultsForWriting) {
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(test::TypicalSorFile({1, 2, 3}, std::vector<FixtureEvent>(2))), SorStatus::kOk);
     image.Clear();
     EXPECT_TRUE(image.genParams.present && image.supParams.present && image.fxdParams.present && image.cksum.present);

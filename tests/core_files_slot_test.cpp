@@ -20,7 +20,7 @@ using test::FxdFields;
 std::unique_ptr<TraceSet> LoadAlone(const std::vector<uint8_t>& file) {
     auto set = std::make_unique<TraceSet>();
     set->slots[0].samples.fill(777);
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     EXPECT_EQ(image.ReadBytes(file), SorStatus::kOk) << image.LastError().Describe();
     LoadImageIntoSlot(image, *set, 0);
     ApplyGroupSteps(image, *set, 1);
@@ -212,7 +212,7 @@ TEST(SorSlot, WithoutKeyEventsTheSlotHasNone) {
     set->slots[0].eventCount = 5;
     set->slots[0].events[3].loss = 1;
     set->slots[0].events[kEventsPerTrace - 1].markers[4] = 7;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     ASSERT_EQ(image.ReadBytes(test::SorFile({{"FxdParams", test::FxdParamsBlock({})}})), SorStatus::kOk);
     LoadImageIntoSlot(image, *set, 0);
     ApplyGroupSteps(image, *set, 1);

@@ -22,7 +22,7 @@ std::unique_ptr<TraceSet> WriteAndReload(const TraceSet& set, int k, CSorFileRW&
     const std::string path = folder.Path("slot.sor");
     EXPECT_TRUE(WriteSlot(image, set, k, set.slots[k].acquiredAt, path));
     auto loaded = std::make_unique<TraceSet>();
-    CSorFileRW reader;
+    CSorFileRW reader{TextSettings{}};
     EXPECT_EQ(reader.Read(path), SorStatus::kOk) << reader.LastError().Describe();
     LoadImageIntoSlot(reader, *loaded, 0);
     ApplyGroupSteps(reader, *loaded, 1);
@@ -32,7 +32,7 @@ std::unique_ptr<TraceSet> WriteAndReload(const TraceSet& set, int k, CSorFileRW&
 TEST(SorWriter, RoundTripReproducesSamplesEventsAndSettings) {
     const auto set = test::FilledTraceSet(2);
     set->groupIndexTable[6] = static_cast<float>(146950 * 0.00001);  // just below 1.4695 as a float
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const auto loaded = WriteAndReload(*set, 1, image);
     EXPECT_EQ(loaded->slots[0].groupIndex, 146950u);
     const TraceRecord& original = set->slots[1];
@@ -79,7 +79,7 @@ TEST(SorWriter, StartEventInFrontOfAFirstRowAwayFromTheStart) {
     auto set = test::FilledTraceSet(1);
     TraceRecord& slot = set->slots[0];
     slot.events[0].sampleIndex = 200;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const auto loaded = WriteAndReload(*set, 0, image);
     ASSERT_EQ(image.keyEvents.events.size(), 5u);
     const SorEvent& start = image.keyEvents.events[0];
@@ -99,7 +99,7 @@ TEST(SorWriter, StartEventInFrontOfAFirstRowAwayFromTheStart) {
 TEST(SorWriter, WithoutEventsNoKeyEventsBlock) {
     auto set = test::FilledTraceSet(1);
     set->slots[0].eventCount = 0;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     image.Clear();
     FillImageFromSlot(image, *set, 0, 1, 0);
     EXPECT_FALSE(image.keyEvents.present);
@@ -120,7 +120,7 @@ TEST(SorWriter, ValuesInThousandthsRoundHalfAwayFromZero) {
     for (const auto& [loss, stored] : cases) {
         auto set = test::FilledTraceSet(1);
         set->slots[0].events[1].loss = loss;
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         image.Clear();
         FillImageFromSlot(image, *set, 0, 1, 0);
         EXPECT_EQ(image.keyEvents.events[1].loss, loss == -40.0f ? -32768 : stored) << loss;
@@ -144,7 +144,7 @@ TEST(SorWriter, ThresholdsKeepTheirStoredNumbersThroughSaveAndLoad) {
         set->thresholds.lossDb = c.lossDb;
         set->thresholds.endLossDb = 3.0f;
         set->slots[0].events[set->slots[0].eventCount - 1].cumulativeLoss = static_cast<float>(12344 * 0.001);
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         for (int cycle = 0; cycle < 3; ++cycle) {
             ASSERT_TRUE(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path("t.sor")));
             set = std::make_unique<TraceSet>();
@@ -175,7 +175,7 @@ TEST(SorWriter, LanguageCodeFollowsTheUserInterfaceLanguage) {
 TEST(SorWriter, MapSizesMatchTheBytesWritten) {
     const auto set = test::FilledTraceSet(1);
     set->slots[0].fiber.comment = "Zürich ÷ 2";  // not ASCII: sizes count code page bytes
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     image.Clear();
     image.SetSamples(set->slots[0].samples.data(), kSamplesPerTrace);
     FillImageFromSlot(image, *set, 0, 1, 0);
@@ -188,7 +188,7 @@ TEST(SorWriter, MapSizesMatchTheBytesWritten) {
         position += entry.size;
     }
     EXPECT_EQ(position, bytes.size());
-    CSorFileRW reader;
+    CSorFileRW reader{TextSettings{}};
     ASSERT_EQ(reader.ReadBytes(bytes), SorStatus::kOk);
     EXPECT_EQ(reader.genParams.comment, "Zürich ÷ 2");
 }
@@ -218,7 +218,7 @@ TEST(SorChecksum, WrittenAsTheCrcOfTheBytesBeforeIt) {
     EXPECT_EQ(Crc16Ccitt(std::span(reinterpret_cast<const uint8_t*>("123456789"), 9)), 0x29B1);
     EXPECT_EQ(Crc16Ccitt({}), 0xFFFF);
     test::TempFolder folder;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const auto set = test::FilledTraceSet(1);
     ASSERT_TRUE(WriteSlot(image, *set, 0, 0, folder.Path("a.sor")));
     std::vector<uint8_t> bytes = test::ReadWholeFile(folder.Path("a.sor"));
@@ -243,7 +243,7 @@ TEST(SorChecksum, WrittenAsTheCrcOfTheBytesBeforeIt) {
 // The first save stores the spacing in 100 ps units; from then on load and save change no byte.
 TEST(SorWriter, SavedFilesAreAFixedPointOfLoadAndSave) {
     test::TempFolder folder;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     std::unique_ptr<TraceSet> set = test::FilledTraceSet(1);
     for (const char* name : {"first.sor", "second.sor", "third.sor"}) {
         ASSERT_TRUE(WriteSlot(image, *set, 0, set->slots[0].acquiredAt, folder.Path(name)));
@@ -258,7 +258,7 @@ TEST(SorWriter, SavedFilesAreAFixedPointOfLoadAndSave) {
 TEST(SorWriter, AFailedWriteLeavesWhatWasThere) {
     const auto set = test::FilledTraceSet(1);
     test::TempFolder folder;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     // The target is a folder: the rename fails and neither it nor a temporary file is left changed.
     std::filesystem::create_directory(folder.Path("taken.sor"));
     test::WriteFile(folder.Path("taken.sor/keep.txt"), {1, 2, 3});

@@ -19,7 +19,7 @@ TEST(BatchPrint, FolderListsSorFilesInAnyCaseWithTheirFixedParameterDates) {
     test::WriteFile(folder.Path("broken.Sor"), {'M', 'a', 'p'});
     test::WriteFile(folder.Path("notes.txt"), {'x'});
     test::WriteFile(folder.Path(".hidden.sor"), {'x'});
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const CFileInformationArray files = ListSorFiles(folder.Root(), image);
     ASSERT_EQ(files.Size(), 3u);
     EXPECT_EQ(files.At(0).name, "A.SOR");
@@ -35,7 +35,7 @@ TEST(BatchPrint, PreviewReadsOneFileAloneAndRefusesWhatItCannotUse) {
     TempFolder folder;
     const std::vector<std::string> group = {folder.Path("route-1310.sor"), folder.Path("route-1550.sor")};
     for (const std::string& path : group) test::WriteFile(path, test::TypicalSorFile(test::RampPoints(16384), {}));
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     const auto preview = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadBatchPreview(group[0], *preview, work));
     EXPECT_EQ(preview->traceCount, 1);                                           // no wavelength group
@@ -57,7 +57,7 @@ TEST(BatchPrint, LegacyContainerShowsEveryWavelengthInHundredsOfNanometres) {
     legacy.hasEvents = {0, 0, 0, 0};
     legacy.slotsWritten = 3;
     test::WriteFile(folder.Path("legacy.sor"), legacy.Build());
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     const auto preview = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadBatchPreview(folder.Path("legacy.sor"), *preview, work));
     const BatchPreviewValues values = PreviewValuesOf(*preview);

@@ -53,13 +53,13 @@ TEST(PrintJob, ThreeLoadedTracesPrintThreeReportsInSlotOrder) {
     TempFolder folder;
     const auto saved = test::FilledTraceSet(3);
     saved->slots[2].wavelengthIndex = 8;  // 1625 nm: a wavelength of the group names
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     ASSERT_TRUE(SaveTraceSet(*saved, folder.Path("route.sor"), work.image).Saved());
     auto set = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadTraceFile(*set, folder.Path("route-1310.sor"), work).Replaced());
     ASSERT_EQ(set->traceCount, 3);
 
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     job.tracesPerPage = 4;
     const auto analyse = std::make_unique<CAnalyse>();
     const auto request = MakePrintRequest();
@@ -79,7 +79,7 @@ TEST(PrintJob, ThreeLoadedTracesPrintThreeReportsInSlotOrder) {
 
 TEST(PrintJob, FiveFilesFourPerSheetGiveTwoSheets) {
     TempFolder folder;
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     ListFiles(job, folder, WriteFiles(folder, 5));
     job.tracesPerPage = 2;
     const auto request = MakePrintRequest();
@@ -113,7 +113,7 @@ TEST(PrintJob, UnreadableFileOfASheetEndsTheSheetWithItsNotice) {
     TempFolder folder;
     std::vector<std::string> names = WriteFiles(folder, 4);
     names[2] = "missing.sor";
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     ListFiles(job, folder, names);
     job.tracesPerPage = 2;
     const auto request = MakePrintRequest();
@@ -128,7 +128,7 @@ TEST(PrintJob, UnreadableFileOfASheetEndsTheSheetWithItsNotice) {
 
 TEST(PrintJob, FileListPagesShowTheTimeTheirFileWasRead) {
     TempFolder folder;
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     ListFiles(job, folder, WriteFiles(folder, 12));
     job.context.clock = CountingClock();
     const auto request = MakePrintRequest();
@@ -152,7 +152,7 @@ TEST(PrintJob, FileListPagesShowTheTimeTheirFileWasRead) {
 }
 
 TEST(PrintJob, SnapshotOfASlotWithoutEventsAnalysesItFirst) {
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     auto set = std::make_unique<TraceSet>();
     ASSERT_TRUE(LoadTraceFile(*set, LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", work).Replaced());
     set->traceCount = 1;
@@ -160,7 +160,7 @@ TEST(PrintJob, SnapshotOfASlotWithoutEventsAnalysesItFirst) {
     const auto analyse = std::make_unique<CAnalyse>();
     AbResult ab;
     MeasureAB(*set, ab);
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     job.context.clock = CountingClock();
     const auto request = MakePrintRequest();
     BuildPrintCommandRequest(*set, *analyse, ab, 1, kLanguageEnglish, job, *request);
@@ -180,12 +180,12 @@ TEST(LoadFileIntoRequest, RefusesOtherEndingsAndUnreadableFiles) {
         if (std::string(name) != "b.sor") test::WriteFile(folder.Path(name), bytes);
         const auto request = MakePrintRequest();
         EXPECT_FALSE(
-            LoadFileIntoRequest(folder.Path(name), folder.Root(), *request, {}, *std::make_unique<FileWorkspace>()))
+            LoadFileIntoRequest(folder.Path(name), folder.Root(), *request, {}, *std::make_unique<FileWorkspace>(TextSettings{})))
             << name;
     }
     test::WriteFile(folder.Path("c.SOR"), bytes);
     const auto request = MakePrintRequest();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     EXPECT_TRUE(LoadFileIntoRequest(folder.Path("c.SOR"), folder.Root(), *request, {}, work));
     EXPECT_EQ(request->fileName, "c.SOR\n");
 }
@@ -211,7 +211,7 @@ TEST(LoadFileIntoRequest, MarkersByFileKind) {
         int markerA, markerB, eventCount;
     };
     const auto request = MakePrintRequest();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     const std::vector<test::FixtureEvent> none;
     const Case cases[] = {
         {"another supplier, no events", test::TypicalSorFile(points, none), 0, 8192, 0},
@@ -239,7 +239,7 @@ TEST(LoadFileIntoRequest, TakesTheTextsTheFileDoesNotCarryFromTheWindow) {
     context.deviceName = "A device name longer than twenty";
     context.user = "Tech";
     const auto request = MakePrintRequest();
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     ASSERT_TRUE(LoadFileIntoRequest(folder.Path("t.sor"), folder.Root(), *request, context, work));
     EXPECT_EQ(request->deviceName, "A device name longer");
     EXPECT_EQ(request->user, "Tech");

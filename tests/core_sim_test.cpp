@@ -184,7 +184,7 @@ TEST(SimulatedSet, WritesAnSr4731FileThatReadsBackTheSameTrace) {
     auto set = std::make_unique<TraceSet>();
     FillTraceSet(s, t, *set);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "lumetra-sim-test.sor";
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     ASSERT_EQ(SaveTraceSet(*set, path.string(), work.image).status, SaveStatus::kOk);
 
     auto loaded = std::make_unique<TraceSet>();

@@ -48,6 +48,22 @@ TEST(CodePage, BadBytesBecomeReplacementAndUnencodableBecomeQuestionMarks) {
     EXPECT_EQ(EncodeFileText("ab\xC3", kWindows1252), "ab?");  // a cut UTF-8 sequence never fails
 }
 
+TEST(CodePage, TheCheckedEncodingRefusesWhatTheCodePageCannotHold) {
+    const TextSettings windows1251(kLanguageEnglish, "WINDOWS-1251");
+    const struct {
+        const char* utf8;
+        const TextSettings& text;
+        std::optional<std::string> bytes;
+    } cases[] = {
+        {"C-12 ok", kWindows1252, "C-12 ok"},   {"Иванов", windows1251, "\xC8\xE2\xE0\xED\xEE\xE2"},
+        {"Иванов", kWindows1252, std::nullopt}, {"光缆", kGbk, "\xB9\xE2\xC0\xC2"},
+        {"光缆", windows1251, std::nullopt},    {"한국", kGbk, std::nullopt},  // no Hangul in GBK
+        {"x\xEF\xBF\xBD", kGbk, std::nullopt},                                 // U+FFFD of an undecodable byte
+        {"ab\xC3", kWindows1252, std::nullopt},                                // not UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(EncodeFileTextExactly(c.utf8, c.text), c.bytes) << c.utf8;
+}
+
 TEST(CodePage, FixedWidthCutsAtACharacterBoundary) {
     EXPECT_EQ(EncodeFileText("a光纤", kGbk, 4), "a\xB9\xE2");
     EXPECT_EQ(EncodeFileText("abc", kGbk, 2), "ab");

@@ -27,7 +27,7 @@ protected:
             test::WriteFile(folder_.Path("f" + std::to_string(k) + ".sor"),
                             test::TypicalSorFile(test::RampPoints(16384), {}));
         }
-        dialog_ = std::make_unique<CBatPrint>(kLanguageEnglish, job_, prompts_, folder_.Root());
+        dialog_ = std::make_unique<CBatPrint>(TextSettings{}, job_, prompts_, folder_.Root());
         dialog_->show();
     }
     CFileSelectionPanel& Panel() { return *dialog_->Panel(); }
@@ -42,7 +42,7 @@ protected:
     test::TempFolder folder_;
     std::shared_ptr<test::PromptScript> script_ = std::make_shared<test::PromptScript>();
     test::ScriptedPrompts prompts_{script_};
-    PrintJob job_;
+    PrintJob job_{TextSettings{}};
     std::unique_ptr<CBatPrint> dialog_;
 };
 
@@ -140,7 +140,7 @@ TEST_F(BatPrintTest, PrintTypeChangeRedrawsTheSketch) {
 // The label beside the file-type box is the batch dialog's own (the conversion dialog's differs in
 // Traditional Chinese).
 TEST_F(BatPrintTest, TraditionalChineseLabelsTheFileTypeAsTheBatchDialog) {
-    CBatPrint dialog(kLanguageTraditionalChinese, job_, prompts_, folder_.Root());
+    CBatPrint dialog(TextSettings{kLanguageTraditionalChinese}, job_, prompts_, folder_.Root());
     QStringList labels;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("文件類型："))) << labels.join(' ').toStdString();

@@ -85,7 +85,7 @@ TEST(CupsPrinting, AReportJobThroughThePdfQueueBecomesAPdf) {
     for (int i = 0; i < kSamplesPerTrace; ++i) request->samples[0][i] = static_cast<uint16_t>(30000 - i);
 
     const PdfTimes before = PdfsInOutputFolders();
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     PagedDeviceSink sink(printer, [&printer](const QString& name) { printer.setDocName(name); });
     const PrintJobResult result = RunPrintJob(sink, job, *request, kLanguageEnglish);
     ASSERT_TRUE(result.Ok()) << result.message;

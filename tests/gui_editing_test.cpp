@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         // The analysis fixture's link with its 0.5 dB splice, saved as a file.
         const auto set = test::SimulatedSet(test::LinkScenario(), 1);
-        CSorFileRW image;
+        CSorFileRW image{TextSettings{}};
         ASSERT_TRUE(SaveTraceSet(*set, path_, image).Saved());
 
         window_ = std::make_unique<CLumetraDlg>(TextSettings{}, std::make_unique<test::ScriptedPrompts>(script_));
@@ -200,6 +201,49 @@ TEST_F(EditingTest, FiberInformationUpdatesThePanelAndReanalysesOnlyForNewLength
     EXPECT_DOUBLE_EQ(window_->Traces().launchFiberKm, 1.0);
     EXPECT_EQ(Slot().eventCount, 5);  // analysed again, with the end of the launch fiber
     EXPECT_EQ(Table()->model()->index(2, 0).data().toString(), " 0 ");
+}
+
+TEST_F(EditingTest, FiberInformationRefusesWhatTheFileCannotHoldAndStaysOpen) {
+    const struct {
+        const char* edit;
+        QString typed;
+        std::string message;
+    } cases[] = {
+        {"operatorEdit", QStringLiteral("Иванов"),
+         "The Operator text holds characters that code page WINDOWS-1252 cannot store, please change them!"},
+        {"cableIdEdit", QStringLiteral("光缆"),
+         "The Cable ID text holds characters that code page WINDOWS-1252 cannot store, please change them!"},
+        {"launchFiberEdit", QStringLiteral("-1"),
+         "Please make sure the length of Launch Fiber is between 0 and 40.0000 km!"},
+        {"receiveFiberEdit", QStringLiteral("100"),
+         "Please make sure the length of Receive Fiber is between 0 and 40.0000 km!"},
+    };
+    const FiberInformation before = Slot().fiber;
+    for (const auto& c : cases) {
+        WithDialog<CFiberInformation_Set>(
+            [&](CFiberInformation_Set& dialog) {
+                dialog.findChild<QLineEdit*>(c.edit)->setText(c.typed);  // QTest types ASCII only
+                Click(dialog, "okButton");
+                EXPECT_TRUE(dialog.isVisible()) << c.edit;
+                ASSERT_FALSE(script_->messages.empty());
+                EXPECT_EQ(script_->messages.back(), c.message);
+            },
+            [&] { Trigger(32824); });
+    }
+    EXPECT_EQ(Slot().fiber.operatorName, before.operatorName);
+    EXPECT_EQ(Slot().fiber.launchFiberTime, before.launchFiberTime);
+    EXPECT_EQ(window_->Traces().launchFiberKm, 0.0);  // no distance moved
+}
+
+TEST_F(EditingTest, TheDatePickerOffersTheDatesAFileCanHold) {
+    WithDialog<CFiberInformation_Set>(
+        [&](CFiberInformation_Set& dialog) {
+            const auto* date = dialog.findChild<QDateTimeEdit*>("dateEdit");
+            ASSERT_NE(date, nullptr);
+            EXPECT_EQ(date->minimumDateTime().toSecsSinceEpoch(), 0);
+            EXPECT_EQ(date->maximumDateTime().toSecsSinceEpoch(), kLastFileTimeStamp);
+        },
+        [&] { Trigger(32824); });
 }
 
 TEST_F(EditingTest, TheEditsAreInTheSavedFile) {

@@ -47,7 +47,7 @@ std::vector<QImage> Render(const PrintRequest& request) {
         pages.push_back(image.copy());
         return true;
     });
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     EXPECT_TRUE(RunPrintJob(sink, job, request, kLanguageEnglish).Ok());
     return pages;
 }
@@ -146,7 +146,7 @@ private:
 };
 
 TEST(PrintJobRun, FailuresAreReportedWithTheirMessages) {
-    PrintJob job;
+    PrintJob job{TextSettings{}};
     const auto request = Request(60, 1);  // three pages
     FailingSink noDocument(true, 5);
     const PrintJobResult notStarted = RunPrintJob(noDocument, job, *request, kLanguageEnglish);

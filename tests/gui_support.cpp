@@ -78,7 +78,7 @@ std::vector<std::string> WriteTraceGroup(const std::string& stem, int count) {
     const std::unique_ptr<TraceSet> set = FilledTraceSet(count);
     constexpr int16_t kWavelengthIndices[] = {1, 6, 8};
     for (int k = 0; k < count; ++k) set->slots[k].wavelengthIndex = kWavelengthIndices[k];
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     const SaveResult result = SaveTraceSet(*set, stem + ".sor", image);
     EXPECT_EQ(result.status, SaveStatus::kOk) << result.detail;
     return result.paths;

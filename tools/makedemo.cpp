@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     using namespace lumetra;
     const std::string path = argc > 1 ? argv[1] : "demo/demo.sor";
-    FileWorkspace work;
+    FileWorkspace work{TextSettings{}};
     std::unique_ptr<TraceSet> set = demo::MakeDemoSet();
     SaveResult result = SaveTraceSet(*set, path, work.image);
     // The files store the sample spacing in 100 ps units; writing once more what was read makes

@@ -60,7 +60,7 @@ CLumetraDlg::CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> promp
     : QWidget(parent),
       prompts_(std::move(prompts)),
       session_(std::move(text)),
-      printJob_(std::make_unique<PrintJob>()) {
+      printJob_(std::make_unique<PrintJob>(session_.Text())) {
     InitLumetraResources();
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);

@@ -63,8 +63,9 @@ void CLumetraDlg::ModifyEvent() {
 }
 
 std::unique_ptr<CFiberInformation_Set> CLumetraDlg::CreateFiberInformationDialog() {
-    return std::make_unique<CFiberInformation_Set>(session_.FiberInformation(), Traces().condition.lengthUnit,
-                                                   session_.Text().language, this);
+    return std::make_unique<CFiberInformation_Set>(
+        session_.FiberInformation(), Traces().condition.lengthUnit, session_.Text().language,
+        [this](const FiberInfoForm& typed) { return session_.CheckFiberInformation(typed); }, *prompts_, this);
 }
 
 void CLumetraDlg::EditFiberInformation() {

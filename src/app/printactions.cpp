@@ -42,7 +42,7 @@ void CLumetraDlg::PreviewCommand() {
 std::unique_ptr<CBatPrint> CLumetraDlg::CreateBatPrint(const std::string& folder) {
     // Files the batch reads take the window's thresholds and texts where they carry none.
     printJob_->context = PrintContextOf(Traces());
-    return std::make_unique<CBatPrint>(session_.Text().language, *printJob_, *prompts_, folder, this);
+    return std::make_unique<CBatPrint>(session_.Text(), *printJob_, *prompts_, folder, this);
 }
 
 void CLumetraDlg::BatPrintCommand() {

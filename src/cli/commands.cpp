@@ -31,8 +31,11 @@ const std::vector<Command>& AllCommands() {
          "[--fiber-type 651|652|653|655] [--launch-km X] [--receive-km X] [--date \"yyyy-MM-dd HH:mm:ss\"] "
          "[--thresholds L,R,E] [--analyse]",
          "load IN.sor with its wavelength group, store the given fiber information into every trace as the "
-         "fiber information dialog does (lengths in km, the date in local time) and the thresholds as the "
-         "thresholds dialog does, analyse every trace with --analyse, and save the set as \"save\" does",
+         "fiber information dialog does (texts in the code page of the run, lengths in km from 0 to 40, the date "
+         "in local time from 1970 to 2106-02-07 06:28:15 UTC; fields not given stay as stored) and the thresholds "
+         "as the thresholds dialog does, analyse every trace with --analyse, and save the set as \"save\" does. "
+         "The thresholds are stored in own-brand files only: another supplier's file is saved with the default "
+         "thresholds, and a warning names it",
          RunEdit},
         {"render", "FILE -o OUT.png [--size WxH] [--analyse] [--zoom N] [--marker-a S] [--marker-b S]",
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "

@@ -2,7 +2,7 @@
 // finishes a measurement from a script. The given fields go into every trace of the group as the
 // fiber information dialog stores them, the thresholds as the thresholds dialog stores them; with
 // --analyse every trace is analysed so that its event table is saved; the set is saved as "save"
-// does.
+// does. Fields that are not given keep their stored values exactly.
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -13,7 +13,9 @@
 #include "cli/loadfile.h"
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
+#include "editing/fiberinfocheck.h"
 #include "editing/fiberinfoform.h"
+#include "model/conversions.h"
 #include "model/slotselection.h"
 #include "text/analysistexts.h"
 #include "text/numbertext.h"
@@ -45,11 +47,13 @@ struct FiberEdits {
     std::optional<LocalDateTime> date;
 };
 
-// A length in km written as a plain number (no unit, nothing after it), 0 to 1000.
+// A length in km written as a plain number (no unit, nothing after it), from 0 to the longest
+// fiber a load keeps.
 std::optional<double> PlainLengthKm(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !(value >= 0 && value <= 1000))
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
+        !(value >= 0 && value <= kMaxFiberLengthKm))
         return std::nullopt;
     return value;
 }
@@ -60,10 +64,12 @@ std::optional<LocalDateTime> ParseDate(const std::string& text) {
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
                     &tail) != 6)
         return std::nullopt;
-    // A date that is not on the calendar (2025-02-30) or not on the local clock comes back changed.
-    const LocalDateTime back = LocalDateTimeOf(SecondsOfLocal(d));
-    if (d.year < 1970 || back.year != d.year || back.month != d.month || back.day != d.day || back.hour != d.hour ||
-        back.minute != d.minute || back.second != d.second)
+    // A date that is not on the calendar (2025-02-30) or not on the local clock comes back changed;
+    // a file holds no date before 1970 or after 2106-02-07 06:28:15 UTC.
+    const int64_t seconds = SecondsOfLocal(d);
+    const LocalDateTime back = LocalDateTimeOf(seconds);
+    if (!FitsFileTimeStamp(seconds) || back.year != d.year || back.month != d.month || back.day != d.day ||
+        back.hour != d.hour || back.minute != d.minute || back.second != d.second)
         return std::nullopt;
     return d;
 }
@@ -90,20 +96,26 @@ std::optional<FiberEdits> ReadEdits(const ParsedOptions& options, std::string& e
          {std::pair{"--launch-km", &edits.launchKm}, {"--receive-km", &edits.receiveKm}}) {
         if (const auto value = options.Value(option)) {
             *target = PlainLengthKm(*value);
-            if (!*target) error = std::string(option) + " wants a length in km from 0 to 1000";
+            if (!*target) error = std::string(option) + " wants a length in km from 0 to 40";
         }
     }
     if (const auto date = options.Value("--date")) {
         edits.date = ParseDate(*date);
-        if (!edits.date) error = "--date wants \"yyyy-MM-dd HH:mm:ss\"";
+        if (!edits.date)
+            error =
+                "--date wants \"yyyy-MM-dd HH:mm:ss\" in local time, from 1970-01-01 00:00:00 to "
+                "2106-02-07 06:28:15 UTC";
     }
     if (!error.empty()) return std::nullopt;
     return edits;
 }
 
 // Stores the edits into a slot through the form of the fiber information dialog, with the lengths
-// taken in km whatever the set's length unit.
-void StoreEdits(TraceSet& set, int slotIndex, const FiberEdits& edits) {
+// taken in km whatever the set's length unit; a form the file cannot hold is refused and nothing
+// is stored. The dialog's combos show any other data flag as "OT" and any other fiber type as 652:
+// what edit is not given keeps the stored code.
+std::optional<FiberInfoRefusal> StoreEdits(TraceSet& set, int slotIndex, const FiberEdits& edits,
+                                           const TextSettings& text) {
     const LengthUnit unit = set.condition.lengthUnit;
     set.condition.lengthUnit = LengthUnit::km;
     FiberInfoForm form = FiberInfoFormOf(set, slotIndex);
@@ -113,8 +125,16 @@ void StoreEdits(TraceSet& set, int slotIndex, const FiberEdits& edits) {
     if (edits.launchKm) form.launchFiber = FixedText(*edits.launchKm, 9);
     if (edits.receiveKm) form.receiveFiber = FixedText(*edits.receiveKm, 9);
     if (edits.date) form.date = *edits.date;
-    StoreFiberInfo(set, slotIndex, form);
+    std::optional<FiberInfoRefusal> refusal = CheckFiberInfo(set, slotIndex, form, text);
+    if (!refusal) {
+        FiberInformation& fiber = set.slots[slotIndex].fiber;
+        const FiberInformation stored = fiber;
+        StoreFiberInfo(set, slotIndex, form);
+        if (!edits.dataFlagItem) fiber.dataFlag = stored.dataFlag;
+        if (!edits.fiberTypeItem) fiber.fiberType = stored.fiberType;
+    }
     set.condition.lengthUnit = unit;
+    return refusal;
 }
 
 }  // namespace
@@ -131,18 +151,31 @@ int RunEdit(const Arguments& args, const TextSettings& text) {
     if (!edits) return UsageError("edit", error);
 
     auto set = std::make_unique<TraceSet>();
-    FileWorkspace work;
+    FileWorkspace work(text);
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
     if (const auto thresholds = options.Value("--thresholds")) {
         if (!ApplyThresholdOption("edit", *thresholds, text.language, *set)) return kExitUsage;
+        // The writer stores thresholds in own-brand files only.
+        if (!set->ownSupplier) {
+            std::cerr << "lumetra-cli edit: warning: " << options.positional[0]
+                      << " is not an own-brand file: --thresholds is not stored (the saved files carry the "
+                         "default thresholds) and is used by --analyse only\n";
+        }
     }
-    for (int k = 0; k < set->traceCount; ++k) StoreEdits(*set, k, *edits);
+    for (int k = 0; k < set->traceCount; ++k) {
+        if (const auto refusal = StoreEdits(*set, k, *edits, text)) {
+            // Language 2 has no texts of its own; a refusal still says why.
+            const UiLanguage language = text.language == kLanguageNone ? kLanguageEnglish : text.language;
+            return UsageError("edit", FiberInfoRefusalText(*refusal, language));
+        }
+    }
     if (options.Has("--analyse")) {
         auto analyse = std::make_unique<CAnalyse>();
         for (int k = 0; k < set->traceCount; ++k) {
             SelectSlot(*set, k);
             if (RunAnalysis(*set, *analyse).LaunchReceiveFailed()) {
-                if (const auto message = SelectText(texts::kLaunchReceiveFailed, text.language)) std::cerr << *message << '\n';
+                if (const auto message = SelectText(texts::kLaunchReceiveFailed, text.language))
+                    std::cerr << *message << '\n';
             }
         }
     }

@@ -114,7 +114,7 @@ CFileInformation EntryOf(const std::string& path) {
 
 // The printing of each file, into sink. False when a file could not be read (its notice page is printed).
 bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink& sink, std::string& failure) {
-    PrintJob job;
+    PrintJob job(text);
     const UiLanguage language = text.language;
     bool allRead = true;
     auto printJob = [&](PrintRequest& request) {

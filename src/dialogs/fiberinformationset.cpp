@@ -39,8 +39,8 @@ QLineEdit* CFiberInformation_Set::AddEdit(const std::string& text, const char* n
 }
 
 CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUnit unit, UiLanguage language,
-                                             QWidget* parent)
-    : QDialog(parent), form_(form) {
+                                             FiberInfoFormCheck check, WindowPrompts& prompts, QWidget* parent)
+    : QDialog(parent), form_(form), check_(std::move(check)), prompts_(prompts) {
     const int width = language == kLanguageSimplifiedChinese ? 530 : 550;
     SetUpDialog(*this, language, QSize(width, 430), DialogText(texts::kFiberInfoCaption, language));
     const auto text = [language](const TriText& t) { return DialogText(t, language); };
@@ -64,6 +64,7 @@ CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUn
     date_ = new QDateTimeEdit(DateTimeOf(form.date), this);
     date_->setObjectName(QStringLiteral("dateEdit"));
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    date_->setDateTimeRange(DateTimeOf(LocalDateTimeOf(0)), DateTimeOf(LocalDateTimeOf(kLastFileTimeStamp)));
     fiberType_ = new QComboBox(this);
     fiberType_->setObjectName(QStringLiteral("fiberTypeCombo"));
     for (const TriText& item : texts::kFiberTypeItems) fiberType_->addItem(text(item));
@@ -123,21 +124,27 @@ CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUn
 }
 
 void CFiberInformation_Set::accept() {
-    form_.cableId = cableId_->text().toStdString();
-    form_.cableCode = cableCode_->text().toStdString();
-    form_.fiberId = fiberId_->text().toStdString();
-    form_.startLocation = startLocation_->text().toStdString();
-    form_.endLocation = endLocation_->text().toStdString();
-    form_.operatorName = operatorName_->text().toStdString();
-    form_.user = user_->text().toStdString();
-    form_.deviceName = deviceName_->text().toStdString();
-    form_.taskId = taskId_->text().toStdString();
-    form_.comment = comment_->text().toStdString();
-    form_.dataFlagItem = dataFlag_->currentIndex();
-    form_.launchFiber = launchFiber_->text().toStdString();
-    form_.receiveFiber = receiveFiber_->text().toStdString();
-    form_.date = LocalOf(date_->dateTime());
-    form_.fiberTypeItem = fiberType_->currentIndex();
+    FiberInfoForm typed;
+    typed.cableId = cableId_->text().toStdString();
+    typed.cableCode = cableCode_->text().toStdString();
+    typed.fiberId = fiberId_->text().toStdString();
+    typed.startLocation = startLocation_->text().toStdString();
+    typed.endLocation = endLocation_->text().toStdString();
+    typed.operatorName = operatorName_->text().toStdString();
+    typed.user = user_->text().toStdString();
+    typed.deviceName = deviceName_->text().toStdString();
+    typed.taskId = taskId_->text().toStdString();
+    typed.comment = comment_->text().toStdString();
+    typed.dataFlagItem = dataFlag_->currentIndex();
+    typed.launchFiber = launchFiber_->text().toStdString();
+    typed.receiveFiber = receiveFiber_->text().toStdString();
+    typed.date = LocalOf(date_->dateTime());
+    typed.fiberTypeItem = fiberType_->currentIndex();
+    if (const std::optional<std::string> refusal = check_(typed)) {
+        ShowRefusal(prompts_, this, *refusal);
+        return;
+    }
+    form_ = typed;
     QDialog::accept();
 }
 

@@ -1,8 +1,12 @@
 // The fiber information dialog: identification texts, data flag, fiber type, launch and receive
-// fiber lengths and the measurement date of one trace. OK hands the form back without checks.
+// fiber lengths and the measurement date of one trace. OK hands the form back once the check given
+// to the dialog accepts it; a refusal is shown in a message box and the dialog stays open.
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "editing/fiberinfoform.h"
 #include "text/language.h"
@@ -13,10 +17,18 @@ class QLineEdit;
 
 namespace lumetra {
 
+class WindowPrompts;
+
+// The check of a typed form: the message of a refusal (empty in the language without texts), or
+// nothing when the form is accepted.
+using FiberInfoFormCheck = std::function<std::optional<std::string>(const FiberInfoForm&)>;
+
 class CFiberInformation_Set : public QDialog {
     Q_OBJECT
 public:
-    CFiberInformation_Set(const FiberInfoForm& form, LengthUnit unit, UiLanguage language, QWidget* parent = nullptr);
+    // The date picker offers the dates a trace file can hold.
+    CFiberInformation_Set(const FiberInfoForm& form, LengthUnit unit, UiLanguage language, FiberInfoFormCheck check,
+                          WindowPrompts& prompts, QWidget* parent = nullptr);
 
     // The form with what was typed and chosen; the given one until OK.
     const FiberInfoForm& Form() const { return form_; }
@@ -27,6 +39,8 @@ private:
     QLineEdit* AddEdit(const std::string& text, const char* name);
 
     FiberInfoForm form_;
+    FiberInfoFormCheck check_;
+    WindowPrompts& prompts_;
     QLineEdit* cableId_ = nullptr;
     QLineEdit* fiberId_ = nullptr;
     QLineEdit* cableCode_ = nullptr;

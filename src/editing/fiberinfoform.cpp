@@ -28,7 +28,7 @@ void StoreFiberLength(TraceSet& set, int slotIndex, const std::string& typed, in
     const LengthUnit unit = set.condition.lengthUnit;
     if (typed == LengthText(time, n, unit)) return;
     const double km = UnitToKm(LeadingNumber(typed), unit);
-    time = KmToTravelTime(km, n);
+    time = FiberTravelTime(km, n);
     distance = TruncateTo<int32_t>(km * 10000);
     if (slotIndex == set.currentSlot) setKm = km;
 }
@@ -99,7 +99,9 @@ bool StoreFiberInfo(TraceSet& set, int slotIndex, const FiberInfoForm& form) {
     StoreFiberLength(set, slotIndex, form.receiveFiber, fiber.receiveFiberTime, fiber.receiveFiberDistance,
                      set.receiveFiberKm);
 
-    slot.acquiredAt = SecondsOfLocal(form.date);
+    // An untouched date keeps its stamp: the way back from local time is ambiguous in the hour
+    // that repeats when daylight-saving time ends.
+    if (form.date != LocalDateTimeOf(slot.acquiredAt)) slot.acquiredAt = SecondsOfLocal(form.date);
     fiber.fiberType = static_cast<uint16_t>(
         form.fiberTypeItem >= 0 && form.fiberTypeItem < 4 ? kFiberTypeCodes[form.fiberTypeItem] : 652);
     return fiber.launchFiberTime != launchBefore || fiber.receiveFiberTime != receiveBefore;

@@ -45,8 +45,8 @@ FiberInfoForm FiberInfoFormOf(const TraceSet& set, int slotIndex);
 // Stores an accepted form into slot slotIndex: the texts, data flag and fiber type (652 when none
 // is chosen), the launch and receive fibers (leading number in the unit -> km -> travel time with
 // the slot's group index, and 0.1 m units; the set's fiber lengths in km for the current slot)
-// and the measurement date. Returns true when a launch or receive travel time changed, which makes
-// the analysis run again.
+// and the measurement date. A length or date left as the form showed it keeps the stored value.
+// Returns true when a launch or receive travel time changed, which makes the analysis run again.
 bool StoreFiberInfo(TraceSet& set, int slotIndex, const FiberInfoForm& form);
 
 }  // namespace lumetra

@@ -18,7 +18,7 @@ namespace lumetra {
 // The storage one conversion run reuses for every file (about 300 KB: keep it on the heap).
 struct DeviceWorkspace {
     DeviceRecord record;
-    CSorFileRW image;
+    CSorFileRW image{TextSettings{}};
     SampleArray samples{};
 };
 

@@ -15,9 +15,9 @@ namespace lumetra {
 
 // Working storage reused by every load and save: the SR-4731 image (with the text settings of
 // the files and messages), the staging set a load fills before it replaces the caller's set, and
-// the bytes of the files a load reads, each read once.
+// the bytes of the files a load reads, each read once. Made with the run's text settings only.
 struct FileWorkspace {
-    explicit FileWorkspace(TextSettings text = {}) : image(std::move(text)) {}
+    explicit FileWorkspace(TextSettings text) : image(std::move(text)) {}
     const TextSettings& Text() const { return image.Text(); }
 
     CSorFileRW image;

@@ -25,8 +25,8 @@ enum class SorStatus { kOk, kFailed };
 class CSorFileRW {
 public:
     // text: the code page its texts are read and written in, and the language whose code a
-    // filled image records.
-    explicit CSorFileRW(TextSettings text = {});
+    // filled image records. There is no default: every reader and writer takes the run's settings.
+    explicit CSorFileRW(TextSettings text);
     virtual ~CSorFileRW() = default;
     CSorFileRW(const CSorFileRW&) = delete;
     CSorFileRW& operator=(const CSorFileRW&) = delete;

@@ -93,8 +93,7 @@ void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, in
     fxd.actualWavelength = static_cast<uint16_t>(nm * 10);
 
     const double n = set.groupIndexTable[wavelength];
-    // The table holds a 32-bit float: round, so that a loaded 146,950 is not saved as 146,949.
-    fxd.groupIndex = TruncateTo<uint32_t>(n * 100000 + 0.5);
+    fxd.groupIndex = StoredGroupIndex(n);
     fxd.unitsOfDistance = UnitsCode(condition.lengthUnit);
     // The range is the same time in every file of one save, so that the files group again when
     // opened: it is taken at the test condition's wavelength, not at each slot's group index.

@@ -74,9 +74,21 @@ uint32_t GroupIndexOf(const TraceSet& set, int wavelengthIndex) {
     return TruncateTo<uint32_t>(n * 100000);
 }
 
+uint32_t StoredGroupIndex(double n) {
+    return TruncateTo<uint32_t>(n * 100000 + 0.5);
+}
+
 double FiberLengthKm(int32_t travelTime, uint32_t groupIndex) {
     const double km = TravelTimeToKm(travelTime, groupIndex);
-    return km < 0 || km > 40 ? 0.0 : km;
+    return km < 0 || km > kMaxFiberLengthKm ? 0.0 : km;
+}
+
+int32_t FiberTravelTime(double km, double n) {
+    const int32_t time = KmToTravelTime(km, n);
+    const uint32_t stored = StoredGroupIndex(n);
+    const bool roundedBeyond =
+        TravelTimeToKm(time, stored) > kMaxFiberLengthKm && TravelTimeToKm(time - 1, stored) <= kMaxFiberLengthKm;
+    return roundedBeyond ? time - 1 : time;
 }
 
 int FiberLengthSamples(const TraceSet& set, int32_t travelTime, double spacingM) {

@@ -45,9 +45,21 @@ void StoreCurrentSpacing(TraceSet& set);
 // index outside the table.
 uint32_t GroupIndexOf(const TraceSet& set, int wavelengthIndex);
 
-// A launch or receive fiber length in km from its one-way travel time; below 0 or above 40 km
-// counts as no such fiber (0).
+// Group index x 100,000 as a file stores it: rounded, so that a table entry (a 32-bit float) of
+// 1.4695 is 146,950 and not 146,949.
+uint32_t StoredGroupIndex(double n);
+
+// The longest launch or receive fiber a load keeps.
+inline constexpr double kMaxFiberLengthKm = 40;
+
+// A launch or receive fiber length in km from its one-way travel time; below 0 or above
+// kMaxFiberLengthKm counts as no such fiber (0).
 double FiberLengthKm(int32_t travelTime, uint32_t groupIndex);
+
+// The travel time stored for a launch or receive fiber of km at group index n: KmToTravelTime, one
+// step less where rounding up would put a length of at most kMaxFiberLengthKm beyond what a load of
+// the saved file keeps.
+int32_t FiberTravelTime(double km, double n);
 
 // A fiber length given as travel time, in samples of the current trace (truncated): the group
 // index of the test condition's wavelength and the spacing in metres per sample.

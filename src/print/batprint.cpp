@@ -22,14 +22,15 @@
 
 namespace lumetra {
 
-CBatPrint::CBatPrint(UiLanguage language, PrintJob& job, WindowPrompts& prompts, const std::string& folder,
+CBatPrint::CBatPrint(const TextSettings& settings, PrintJob& job, WindowPrompts& prompts, const std::string& folder,
                      QWidget* parent)
     : QDialog(parent),
-      language_(language),
+      language_(settings.language),
       job_(job),
       prompts_(prompts),
-      work_(std::make_unique<FileWorkspace>()),
+      work_(std::make_unique<FileWorkspace>(settings)),
       preview_(std::make_unique<TraceSet>()) {
+    const UiLanguage language = settings.language;
     const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
     setWindowTitle(text(texts::kBatPrintCaption));
     setFont(ControlFont(language));

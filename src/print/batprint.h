@@ -34,8 +34,9 @@ public:
     static constexpr int kInitialPrintType = 1;
 
     // job receives the selection and the traces per page when the user previews or prints (and
-    // keeps them after the dialog closes); folder is listed first.
-    CBatPrint(UiLanguage language, PrintJob& job, WindowPrompts& prompts, const std::string& folder,
+    // keeps them after the dialog closes); folder is listed first. text: the run's language and the
+    // code page the listed and previewed files are read with.
+    CBatPrint(const TextSettings& text, PrintJob& job, WindowPrompts& prompts, const std::string& folder,
               QWidget* parent = nullptr);
     ~CBatPrint() override;
 

@@ -19,7 +19,7 @@ int TracesPerSheet(int selector) {
     return selector >= 0 && selector < kSelectorCount ? kTraces[selector] : 1;
 }
 
-PrintJob::PrintJob() : workspace_(std::make_unique<FileWorkspace>()) {}
+PrintJob::PrintJob(const TextSettings& text) : workspace_(std::make_unique<FileWorkspace>(text)) {}
 PrintJob::~PrintJob() = default;
 
 std::string PrintJob::PathOf(size_t i) const {

@@ -34,7 +34,8 @@ int TracesPerSheet(int selector);
 
 class PrintJob {
 public:
-    PrintJob();
+    // text: the settings the files of the job are read with.
+    explicit PrintJob(const TextSettings& text);
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;

@@ -120,8 +120,11 @@ public:
     ModifyStart PrepareModify(int row) const;
     SessionOutcome ModifyEvent(const EventDialogData& accepted);
     // The fiber information of the current trace; storing it refreshes the side panel, and a
-    // changed launch or receive length runs the analysis again.
+    // changed launch or receive length runs the analysis again. A form the file cannot hold (a text
+    // outside the code page, a length a load would not keep) is refused: the check gives its
+    // message, the store changes nothing and returns it.
     FiberInfoForm FiberInformation() const;
+    std::optional<std::string> CheckFiberInformation(const FiberInfoForm& form) const;
     SessionOutcome StoreFiberInformation(const FiberInfoForm& form);
     // The request of the Print and Preview commands (sessionprint.cpp): one loaded trace prints
     // its report from the session's values (analysed first when it has no events), several print

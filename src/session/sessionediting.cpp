@@ -2,6 +2,7 @@
 // The work on the rows is done by the editing functions; the session keeps what the window shows in
 // step (event table, side panel, analysis after a change of thresholds or fiber lengths).
 #include "analysis/canalyse.h"
+#include "editing/fiberinfocheck.h"
 #include "model/conversions.h"
 #include "session/session.h"
 #include "text/analysistexts.h"
@@ -71,7 +72,18 @@ FiberInfoForm Session::FiberInformation() const {
     return FiberInfoFormOf(*traces_, traces_->currentSlot);
 }
 
+std::optional<std::string> Session::CheckFiberInformation(const FiberInfoForm& form) const {
+    const std::optional<FiberInfoRefusal> refusal = CheckFiberInfo(*traces_, traces_->currentSlot, form, text_);
+    if (!refusal) return std::nullopt;
+    return FiberInfoRefusalText(*refusal, text_.language);
+}
+
 SessionOutcome Session::StoreFiberInformation(const FiberInfoForm& form) {
+    if (std::optional<std::string> refusal = CheckFiberInformation(form)) {
+        SessionOutcome outcome;
+        outcome.messages.push_back(std::move(*refusal));
+        return outcome;
+    }
     const bool lengthsChanged = StoreFiberInfo(*traces_, traces_->currentSlot, form);
     SessionOutcome outcome;
     RefreshSidePanel(outcome);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace lumetra {
 
@@ -85,6 +86,33 @@ size_t Utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// Encodes utf8 character by character; a character the code page cannot encode (or a byte that
+// does not begin a whole UTF-8 sequence) becomes replacement, or ends the conversion when there is
+// none. The result is cut at a character boundary so that it fits maxBytes.
+std::optional<std::string> EncodeCharacters(std::string_view utf8, const TextSettings& text, size_t maxBytes,
+                                            std::optional<char> replacement) {
+    if (IsAscii(utf8)) return std::string(utf8.substr(0, maxBytes));
+    std::string out;
+    const iconv_t handle = FileConverter(text, false);
+    size_t position = 0;
+    while (position < utf8.size()) {
+        size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[position]));
+        if (position + length > utf8.size()) length = utf8.size() - position;
+        const char* in = utf8.data() + position;
+        size_t inLeft = length;
+        std::string encoded;
+        if (ConvertSome(handle, in, inLeft, encoded) != 0 || inLeft != 0) {
+            if (!replacement) return std::nullopt;
+            encoded.assign(1, *replacement);
+            iconv(handle, nullptr, nullptr, nullptr, nullptr);
+        }
+        if (out.size() + encoded.size() > maxBytes) break;
+        out += encoded;
+        position += length;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string DefaultCodePageFor(UiLanguage language) {
@@ -128,25 +156,11 @@ std::string DecodeFileText(std::string_view bytes, const TextSettings& text) {
 }
 
 std::string EncodeFileText(std::string_view utf8, const TextSettings& text, size_t maxBytes) {
-    if (IsAscii(utf8)) return std::string(utf8.substr(0, maxBytes));
-    std::string out;
-    const iconv_t handle = FileConverter(text, false);
-    size_t position = 0;
-    while (position < utf8.size()) {
-        size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[position]));
-        if (position + length > utf8.size()) length = utf8.size() - position;
-        const char* in = utf8.data() + position;
-        size_t inLeft = length;
-        std::string encoded;
-        if (ConvertSome(handle, in, inLeft, encoded) != 0 || inLeft != 0) {
-            encoded.assign(1, '?');
-            iconv(handle, nullptr, nullptr, nullptr, nullptr);
-        }
-        if (out.size() + encoded.size() > maxBytes) break;
-        out += encoded;
-        position += length;
-    }
-    return out;
+    return *EncodeCharacters(utf8, text, maxBytes, '?');
+}
+
+std::optional<std::string> EncodeFileTextExactly(std::string_view utf8, const TextSettings& text) {
+    return EncodeCharacters(utf8, text, std::string::npos, std::nullopt);
 }
 
 }  // namespace lumetra

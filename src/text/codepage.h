@@ -1,6 +1,7 @@
 // Conversion between UTF-8 and the 8-bit code page of texts inside files, with iconv.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,9 @@ void DecodeFileTextInto(std::string_view bytes, const TextSettings& text, std::s
 // UTF-8 -> file bytes in the settings' code page. Characters the code page cannot encode become
 // '?'. When maxBytes is given the result is cut at a character boundary so that it fits.
 std::string EncodeFileText(std::string_view utf8, const TextSettings& text, size_t maxBytes = std::string::npos);
+
+// The checked form for texts a user typed: the whole text in the code page, or nothing when a
+// character has no encoding in it (or the text is not UTF-8), so that nothing is stored as '?'.
+std::optional<std::string> EncodeFileTextExactly(std::string_view utf8, const TextSettings& text);
 
 }  // namespace lumetra

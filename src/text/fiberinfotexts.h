@@ -38,4 +38,12 @@ inline constexpr TriText kCommentLabel{"Comment:", "评语：", "評語："};
 inline constexpr TriText kFiberInfoOk{"OK", "确 定", "確 定"};
 inline constexpr TriText kFiberInfoCancel{"Cancel", "取 消", "取 消"};
 
+// Refusals of OK: the field's name (its label without the colon), then the code page or the
+// longest length with its unit.
+inline constexpr TriText kTextOutsideCodePage{
+    "The %s text holds characters that code page %s cannot store, please change them!",
+    "%s含有代码页 %s 无法保存的字符，请修改！", "%s含有代碼頁 %s 無法保存的字元，請修改！"};
+inline constexpr TriText kFiberLengthRange{"Please make sure the length of %s is between 0 and %s!",
+                                           "%s长度范围在[0, %s]，请确认！", "%s長度範圍在[0, %s]，請確認！"};
+
 }  // namespace lumetra::texts
