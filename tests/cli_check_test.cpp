@@ -85,6 +85,49 @@ TEST(CliCheck, VerdictsOnBrokenCopies) {
     EXPECT_EQ(nlohmann::json::parse(RunCli({"info", kDemo1310, "--json"}).out)["slots"][1]["checksum"], "valid");
 }
 
+// Names with control bytes and bytes that are not UTF-8: text output escapes them; JSON gives a path
+// whose characters are the bytes (a Latin-1 reading) and the bytes in hex, so the name round-trips.
+TEST(CliCheck, OddNamesAreEscapedInTextAndRecoverableFromJson) {
+    test::TempFolder folder;
+    const std::string name = "r\xfe\x1b]0;T\x07.sor";
+    const std::string path = folder.Path(name);
+    test::WriteFile(path, test::ReadWholeFile(kDemo1310));
+
+    const CliRun text = RunCli({"check", path});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("r\\xfe\\x1b]0;T\\x07.sor: ok"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+
+    const CliRun info = RunCli({"info", path});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("Slot 0: r\\xfe\\x1b]0;T\\x07.sor, "), std::string::npos) << info.out;
+
+    const CliRun json = RunCli({"check", path, "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("r\xc3\xbe\\u001b]0;T\\u0007.sor"), std::string::npos) << json.out;
+    const auto record = nlohmann::json::parse(json.out)["files"][0];
+    std::string bytes;  // the path's characters, each below U+0100, as bytes
+    const std::string latin1 = record["path"].get<std::string>();
+    for (size_t i = 0; i < latin1.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(latin1[i]);
+        bytes += byte < 0x80 ? latin1[i] : static_cast<char>(((byte & 0x03) << 6) | (latin1[++i] & 0x3F));
+    }
+    EXPECT_EQ(bytes, path);
+    std::string hex;
+    for (const char c : path) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<uint8_t>(c));
+        hex += two;
+    }
+    EXPECT_EQ(record["pathBytesHex"], hex);
+
+    // A UTF-8 name is given as it is, without the hex.
+    const CliRun plain = RunCli({"check", kDemo1310, "--json"});
+    const auto plainRecord = nlohmann::json::parse(plain.out)["files"][0];
+    EXPECT_EQ(plainRecord["path"], kDemo1310);
+    EXPECT_FALSE(plainRecord.contains("pathBytesHex"));
+}
+
 TEST(CliCheck, RealFilesHaveNoErrors) {
     if (!std::filesystem::is_directory(LUMETRA_CORPUS_DIR)) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
     const CliRun run = RunCli({"check", LUMETRA_CORPUS_DIR, "--json"});

@@ -123,14 +123,23 @@ TEST_F(ReportCommand, FileTextsAreReadInTheRunsCodePage) {
     }
 }
 
+// A file opened alone prints its analysed report; a file opened with its wavelength partner prints
+// one report per file of the group, as the window's Print does.
 TEST_F(ReportCommand, AnalysesWhenAsked) {
-    const std::string pdf = folder_.Path("analysed.pdf");
-    const test::CliRun run = test::RunCli({"report", LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", "-o", pdf, "--analyse"});
+    const std::string alone = folder_.Path("analysed.pdf");
+    test::CliRun run = test::RunCli({"report", WriteTrace("route.sor", 0), "-o", alone, "--analyse"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = PdfText(pdf);
+    std::string text = PdfText(alone);
     EXPECT_EQ(PageCount(text), 1);
-    EXPECT_NE(text.find("Wave : 1310/1550 nm"), std::string::npos);
-    EXPECT_NE(text.find("Event Table(1310 nm)"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(text, std::regex("Start +-?\\d+\\.\\d{4}"))) << text;  // a row of the analysis
+
+    const std::string group = folder_.Path("group.pdf");
+    run = test::RunCli({"report", LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", "-o", group, "--analyse"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    text = PdfText(group);
+    EXPECT_EQ(PageCount(text), 2);
+    EXPECT_LT(text.find("File : demo-1310.sor"), text.find("File : demo-1550.sor"));
+    EXPECT_EQ(text.find("1310/1550 nm"), std::string::npos);
 }
 
 // The drawing program's Qt application takes the user's locale; the numbers keep their decimal
@@ -150,6 +159,27 @@ TEST_F(ReportCommand, NumbersKeepTheDecimalPointUnderAGermanLocale) {
     EXPECT_NE(text.find("Ior : 1.46000"), std::string::npos) << text;
     EXPECT_NE(text.find("Launch Fiber : 0.0000 km"), std::string::npos);
     EXPECT_FALSE(std::regex_search(text, std::regex(R"(\d,\d)"))) << text;
+}
+
+// A long file name is shortened in its middle to fit its cell on every sheet layout: the label, the
+// start and the end of the name (with the wavelength) stay, the date beside it is drawn whole.
+TEST_F(ReportCommand, LongNamesFitTheirCellsOnEverySheet) {
+    const std::string name = "otdrs__example4-exfo-ftb4ftbx730c-mfdgainer-with-a-long-route-name-1310nm.sor";
+    const std::string input = WriteTrace(name, 3);
+    for (const char* perPage : {"2", "4h", "4v", "6", "8"}) {
+        SCOPED_TRACE(perPage);
+        const std::string pdf = folder_.Path(std::string("long-") + perPage + ".pdf");
+        const test::CliRun run = test::RunCli({"report", input, input, "-o", pdf, "--per-page", perPage});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string text = PdfText(pdf);
+        EXPECT_EQ(text.find(name), std::string::npos) << text;
+        EXPECT_TRUE(std::regex_search(text, std::regex("File ?: ?otdrs__\\S*…\\S*1310nm\\.sor"))) << text;
+        EXPECT_TRUE(std::regex_search(text, std::regex("Date ?: ?\\d{4}-\\d+-\\d+"))) << text;
+    }
+    // Short names are drawn whole.
+    const std::string shortPdf = folder_.Path("short.pdf");
+    ASSERT_EQ(test::RunCli({"report", WriteTrace("f.sor", 3), "-o", shortPdf, "--per-page", "4h"}).exitCode, 0);
+    EXPECT_NE(PdfText(shortPdf).find("File: f.sor"), std::string::npos);
 }
 
 TEST_F(ReportCommand, UsageErrors) {

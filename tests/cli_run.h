@@ -19,10 +19,11 @@ struct CliRun {
     std::string err;
 };
 
-// Runs lumetra-cli with the arguments (quoted for the shell) and collects its output.
-inline CliRun RunCli(const std::vector<std::string>& args, const std::string& environment = "") {
+// Runs program with the arguments (quoted for the shell) and collects its output.
+inline CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& environment = "") {
     TempFolder folder;
-    std::string command = environment + " '" LUMETRA_CLI "'";
+    std::string command = environment + " '" + program + "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " >'" + folder.Path("out") + "' 2>'" + folder.Path("err") + "'";
     CliRun run;
@@ -37,6 +38,11 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& en
     run.out = slurp(folder.Path("out"));
     run.err = slurp(folder.Path("err"));
     return run;
+}
+
+// Runs lumetra-cli with the arguments and collects its output.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& environment = "") {
+    return RunProgram(LUMETRA_CLI, args, environment);
 }
 
 }  // namespace lumetra::test

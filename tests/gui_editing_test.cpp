@@ -269,5 +269,24 @@ TEST_F(EditingTest, TheEditsAreInTheSavedFile) {
     EXPECT_EQ(Slot().fiber.fiberId, "F-3");
 }
 
+// A language without texts: the event table has no columns, so Delete and Modify take the session's
+// row; a refusal shows no box but keeps its reason for the terminal.
+TEST_F(EditingTest, WithoutTextsDeleteAndModifyTakeTheSessionsRow) {
+    TextSettings none;
+    none.language = kLanguageNone;
+    CLumetraDlg window(none, std::make_unique<test::ScriptedPrompts>(script_));
+    window.OpenTraceFile(path_);
+    EXPECT_EQ(window.CreateModifyEventDialog(), nullptr);
+    EXPECT_EQ(window.LastRefusalReason(), "Not have event points!");
+    window.RunCommand(Command::Analyse);
+    ASSERT_EQ(window.findChild<QTableView*>("eventTable")->model()->columnCount(), 0);
+    EXPECT_NE(window.CreateModifyEventDialog(), nullptr);
+    EXPECT_EQ(window.LastRefusalReason(), "");
+    const int events = window.Traces().Current().eventCount;
+    window.DeleteEvent();
+    EXPECT_EQ(window.Traces().Current().eventCount, events - 1);
+    EXPECT_TRUE(script_->messages.empty());
+}
+
 }  // namespace
 }  // namespace lumetra

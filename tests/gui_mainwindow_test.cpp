@@ -345,6 +345,28 @@ TEST_F(MainWindowTest, FailedLoadsShowTheirMessagesAndKeepThePreviousTraces) {
     EXPECT_EQ(FileListNames(), (std::vector<std::string>{"good-1310.sor", "broken.sor", "upper.sOR"}));
 }
 
+// A file that cannot be opened: the message names why on its second line.
+TEST_F(MainWindowTest, OpenFailuresSayWhy) {
+    std::filesystem::create_directory(folder_.Path("folder.sor"));
+    const std::string large = folder_.Path("large.sor");
+    std::filesystem::resize_file(WriteText(large, ""), 200u << 20);  // sparse: no disk taken
+    const struct {
+        std::string path;
+        std::string reason;
+    } kCases[] = {
+        {folder_.Path("folder.sor"), "a folder, not a file"},
+        {large, "larger than"},
+        {folder_.Path("missing.sor"), "No such file or directory"},
+    };
+    for (const auto& c : kCases) {
+        script_->messages.clear();
+        window_->OpenTraceFile(c.path);
+        ASSERT_FALSE(script_->messages.empty()) << c.path;
+        EXPECT_EQ(script_->messages.front().rfind("Open data file failed！\n" + c.reason, 0), 0u)
+            << script_->messages.front();
+    }
+}
+
 TEST_F(MainWindowTest, FileListRowClickLoadsThatFile) {
     ResizeClient(QSize(940, 800));
     const std::string one = test::WriteTraceGroup(folder_.Path("one"), 1)[0];

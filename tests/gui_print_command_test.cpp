@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "app/lumetradlg.h"
+#include "cli_run.h"
 #include "gui_support.h"
 #include "sorfixture.h"
 
@@ -16,9 +18,11 @@ protected:
     void SetUp() override {
         if (!test::HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     }
-    std::unique_ptr<CLumetraDlg> Window(const std::string& pdf) {
+    std::unique_ptr<CLumetraDlg> Window(const std::string& pdf, UiLanguage language = kLanguageEnglish) {
         script_->printPdf = pdf;
-        return std::make_unique<CLumetraDlg>(TextSettings{}, std::make_unique<test::ScriptedPrompts>(script_));
+        TextSettings text;
+        text.language = language;
+        return std::make_unique<CLumetraDlg>(text, std::make_unique<test::ScriptedPrompts>(script_));
     }
     test::TempFolder folder_;
     std::shared_ptr<test::PromptScript> script_ = std::make_shared<test::PromptScript>();
@@ -57,6 +61,53 @@ TEST_F(PrintCommandTest, OneLoadedTracePrintsItsSnapshotAndCancelPrintsNothing) 
     cancelled->OpenTraceFile(test::WriteTraceGroup(folder_.Path("other"), 1)[0]);
     cancelled->RunCommand(Command::Print);
     EXPECT_TRUE(script_->messages.empty());
+}
+
+// The words of a PDF's text without the report dates, which hold the time of printing; the spaces
+// between words follow the resolution the PDF was made at.
+std::string WordsWithoutReportDates(const std::string& text) {
+    return std::regex_replace(std::regex_replace(text, std::regex("Report Date[^\n]*"), ""), std::regex(" +"), " ");
+}
+
+// report --analyse prints what the window's Print prints after the same file is opened and
+// analysed: a file opened with its wavelength partners gives a page per file, a file alone its
+// analysed report.
+TEST_F(PrintCommandTest, ReportAnalyseMatchesTheWindowsPrint) {
+    const std::string group = test::WriteTraceGroup(folder_.Path("pair"), 2)[0];
+    const std::string single = test::WriteTraceGroup(folder_.Path("alone"), 1)[0];
+    for (const auto& [input, pages] : {std::pair{group, 2}, std::pair{single, 1}}) {
+        SCOPED_TRACE(input);
+        const std::string windowPdf = folder_.Path("window.pdf");
+        const auto window = Window(windowPdf);
+        window->OpenTraceFile(input);
+        window->RunCommand(Command::Analyse);
+        window->RunCommand(Command::Print);
+        const std::string commandPdf = folder_.Path("command.pdf");
+        const test::CliRun run = test::RunCli({"report", input, "-o", commandPdf, "--analyse"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string printed = test::PdfText(windowPdf);
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), pages);
+        EXPECT_EQ(WordsWithoutReportDates(test::PdfText(commandPdf)), WordsWithoutReportDates(printed));
+    }
+}
+
+// A print into a file that cannot be written: an error box with the caption of the language, the
+// reason of the write, and no file.
+TEST_F(PrintCommandTest, AFailedPrintShowsAnErrorBoxWithTheReason) {
+    const std::string trace = test::WriteTraceGroup(folder_.Path("t"), 1)[0];
+    const std::string pdf = folder_.Path("missing/out.pdf");
+    for (const auto& [language, caption] : {std::pair{kLanguageEnglish, "Error"},
+                                            {kLanguageSimplifiedChinese, "错误"},
+                                            {kLanguageTraditionalChinese, "錯誤"}}) {
+        script_->errors.clear();
+        const auto window = Window(pdf, language);
+        window->OpenTraceFile(trace);
+        window->RunCommand(Command::Print);
+        ASSERT_EQ(script_->errors.size(), 1u);
+        EXPECT_EQ(script_->errors[0].first, caption);
+        EXPECT_EQ(script_->errors[0].second, "cannot write " + pdf + ": No such file or directory");
+        EXPECT_TRUE(script_->messages.empty());
+    }
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ struct PromptScript {
     QStringList multipleFiles;      // the answer of the multi-selection dialog
     QString saveFile;               // the answer of the save dialog
     std::vector<std::string> messages;
-    std::string printPdf;                   // the print dialog prints to this PDF; empty cancels
-    std::function<int(QDialog&)> runModal;  // answers a modal window; none rejects it unseen
-    std::vector<QString> modalTitles;       // the modal windows opened, by title
+    std::vector<std::pair<std::string, std::string>> errors;  // error boxes: caption, text
+    std::string printPdf;                                     // the print dialog prints to this PDF; empty cancels
+    std::function<int(QDialog&)> runModal;                    // answers a modal window; none rejects it unseen
+    std::vector<QString> modalTitles;                         // the modal windows opened, by title
 };
 
 class ScriptedPrompts : public WindowPrompts {
@@ -31,6 +32,9 @@ public:
     QStringList ChooseOpenFiles(QWidget*, const FileFilter&) override { return script_->multipleFiles; }
     QString ChooseSaveFile(QWidget*, const FileFilter&) override { return script_->saveFile; }
     void ShowMessage(QWidget*, const QString& text) override { script_->messages.push_back(text.toStdString()); }
+    void ShowError(QWidget*, const QString& caption, const QString& text) override {
+        script_->errors.emplace_back(caption.toStdString(), text.toStdString());
+    }
     bool ChoosePrinter(QWidget*, QPrinter& printer) override;
     int RunModal(QDialog& dialog) override;
 

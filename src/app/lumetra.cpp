@@ -12,6 +12,8 @@
 #include "app/fonts.h"
 #include "app/lumetradlg.h"
 #include "app/manualpage.h"
+#include "print/pagefiles.h"
+#include "text/escape.h"
 #include "text/format.h"
 #include "text/runsettings.h"
 #include "version/version.h"
@@ -51,16 +53,18 @@ void SettleWindows() {
 }
 
 bool SaveScreenshot(QWidget& widget, const std::string& path) {
-    if (widget.grab().save(QString::fromLocal8Bit(path.c_str()), "PNG")) return true;
-    std::cerr << "lumetra: cannot write the screenshot " << path << '\n';
-    return false;
+    const FileWriteResult written = WriteBytesReplacing(path, PngBytes(widget.grab().toImage()));
+    if (!written) std::cerr << "lumetra: " << CannotWriteMessage(path, written) << '\n';
+    return static_cast<bool>(written);
 }
 
 // --dialog NAME: the dialog on its own, modal, or written to the screenshot file.
 int RunDialog(CLumetraDlg& window, const DialogEntry& entry, const DesktopOptions& options) {
     const std::unique_ptr<QDialog> dialog = entry.open(window, {options.files, options.dialogAction});
     if (!dialog) {
-        std::cerr << "lumetra: the dialog \"" << options.dialog << "\" cannot open (no trace files, or the command refused)\n";
+        const std::string reason = window.LastRefusalReason();
+        std::cerr << "lumetra: the dialog \"" << options.dialog
+                  << "\" cannot open: " << (reason.empty() ? "no trace files, or the command refused" : reason) << '\n';
         return kExitFailure;
     }
     if (options.size) {
@@ -109,6 +113,13 @@ int CLumetraApp::Run() {
         return kExitUsage;
     }
     const DesktopOptions& options = parsed.options;
+    for (const std::string& file : options.files) {
+        if (!options.screenshot.empty() && IsSameFile(options.screenshot, file)) {
+            std::cerr << "lumetra: " << EscapeControlBytes(options.screenshot) << " is the input "
+                      << EscapeControlBytes(file) << '\n';
+            return kExitUsage;
+        }
+    }
     const DialogEntry* dialog = nullptr;
     if (!options.dialog.empty()) {
         dialog = FindDialog(options.dialog);

@@ -207,7 +207,8 @@ void CLumetraDlg::ShowMessage(const std::string& text) {
 }
 
 void CLumetraDlg::ShowMessage(const QString& text) {
-    prompts_->ShowMessage(this, text);
+    // A language without texts leaves its messages out.
+    if (!text.isEmpty()) prompts_->ShowMessage(this, text);
 }
 
 }  // namespace lumetra

@@ -96,6 +96,9 @@ public:
     std::unique_ptr<CEventOperate> CreateAddEventDialog();
     std::unique_ptr<CEventOperate> CreateModifyEventDialog();
     std::unique_ptr<CFiberInformation_Set> CreateFiberInformationDialog();
+    // Why the last add or modify dialog was refused, in the window's language or, where the language
+    // has no texts, in English; empty when the last one opened.
+    std::string LastRefusalReason() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,6 +148,7 @@ private:
     QLabel* fileListLabel_ = nullptr;
     QPushButton* addButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;
+    const TriText* lastRefusal_ = nullptr;
 };
 
 }  // namespace lumetra

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include "app/eventtablemodel.h"
 #include "app/lumetradlg.h"
 #include "dialogs/eventoperate.h"
 #include "dialogs/fiberinformationset.h"
@@ -13,6 +14,9 @@
 namespace lumetra {
 
 int CLumetraDlg::SelectedTableRow() const {
+    // Without columns (a language without texts) the table cannot show a selection: the session's
+    // row stands for it.
+    if (eventModel_->columnCount() == 0) return session_.SelectedEventRow();
     const QModelIndexList rows = eventTable_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
 }
@@ -31,6 +35,7 @@ std::unique_ptr<CEventOperate> CLumetraDlg::CreateAddEventDialog() {
     SessionOutcome shown;
     const EventProposal& proposal = session_.ProposeEvent(shown.messages);
     Apply(shown);
+    lastRefusal_ = proposal.refusal;
     if (proposal.refusal != nullptr) return nullptr;
     return std::make_unique<CEventOperate>(proposal.dialog, Traces().Current(), CurrentSpacing(Traces()),
                                            session_.Text().language, *prompts_, this);
@@ -48,12 +53,18 @@ void CLumetraDlg::DeleteEvent() {
 
 std::unique_ptr<CEventOperate> CLumetraDlg::CreateModifyEventDialog() {
     const ModifyStart start = session_.PrepareModify(SelectedTableRow());
+    lastRefusal_ = start.refusal;
     if (start.refusal != nullptr) {
         ShowMessage(session_.MessageOf(start.refusal));
         return nullptr;
     }
     return std::make_unique<CEventOperate>(start.dialog, Traces().Current(), CurrentSpacing(Traces()),
                                            session_.Text().language, *prompts_, this);
+}
+
+std::string CLumetraDlg::LastRefusalReason() const {
+    if (lastRefusal_ == nullptr) return {};
+    return std::string(SelectText(*lastRefusal_, session_.Text().language).value_or(lastRefusal_->en));
 }
 
 void CLumetraDlg::ModifyEvent() {

@@ -43,6 +43,10 @@ void DialogPrompts::ShowMessage(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
+void DialogPrompts::ShowError(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox::critical(parent, caption, text, QMessageBox::Ok);
+}
+
 bool DialogPrompts::ChoosePrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setPrintRange(QAbstractPrintDialog::AllPages);
@@ -58,6 +62,10 @@ int WindowPrompts::RunModal(QDialog& dialog) {
 
 void ConsolePrompts::ShowMessage(QWidget*, const QString& text) {
     std::fprintf(stderr, "lumetra: %s\n", text.toLocal8Bit().constData());
+}
+
+void ConsolePrompts::ShowError(QWidget*, const QString& caption, const QString& text) {
+    std::fprintf(stderr, "lumetra: %s: %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
 }
 
 }  // namespace lumetra

@@ -25,6 +25,8 @@ public:
     virtual QString ChooseSaveFile(QWidget* parent, const FileFilter& filter) = 0;
     // A message box with an OK button.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+    // An error box with the caption, the error icon and an OK button.
+    virtual void ShowError(QWidget* parent, const QString& caption, const QString& text) = 0;
     // The system print dialog on printer (all pages; no page range or selection): true when the
     // user chose to print. Runs without a user cancel it.
     virtual bool ChoosePrinter(QWidget*, QPrinter&) { return false; }
@@ -39,6 +41,7 @@ public:
     QStringList ChooseOpenFiles(QWidget* parent, const FileFilter& filter) override;
     QString ChooseSaveFile(QWidget* parent, const FileFilter& filter) override;
     void ShowMessage(QWidget* parent, const QString& text) override;
+    void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
@@ -49,6 +52,7 @@ public:
     QStringList ChooseOpenFiles(QWidget*, const FileFilter&) override { return {}; }
     QString ChooseSaveFile(QWidget*, const FileFilter&) override { return {}; }
     void ShowMessage(QWidget* parent, const QString& text) override;
+    void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
 };
 
 }  // namespace lumetra

@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "files/conformancebatch.h"
 #include "model/tracesetjson.h"
+#include "text/escape.h"
 
 namespace lumetra::cli {
 
@@ -44,16 +45,25 @@ struct Tally {
     }
 };
 
+// The record of a file begins with its path. A name that is not UTF-8 is given as its Latin-1
+// reading, each byte the character of the same number (JSON escapes the controls as \u00XX), with
+// the bytes themselves in pathBytesHex.
+nlohmann::ordered_json PathRecord(const std::string& path) {
+    if (IsValidUtf8(path)) return {{"path", path}};
+    return {{"path", Latin1AsUtf8(path)}, {"pathBytesHex", HexOfBytes(path)}};
+}
+
 void PrintText(const std::vector<ConformanceReport>& reports, std::ostream& out) {
     std::string text;
     for (const ConformanceReport& r : reports) {
-        text = r.path + ": " + VerdictOf(r) + "; " + EditionName(r.kind);
+        text = EscapeControlBytes(r.path) + ": " + VerdictOf(r) + "; " + EditionName(r.kind);
         if (r.kind == TraceFileKind::kSorIssue1 || r.kind == TraceFileKind::kSorIssue2) {
             text += "; blocks " + Joined(r.present) + "; missing " + Joined(r.missing) + "; unknown " +
                     Joined(r.unknown) + "; checksum " + ChecksumStateName(r.checksum);
         }
         out << text << '\n';
-        for (const Finding& f : r.findings) out << "  " << SeverityName(f.severity) << ": " << f.text << '\n';
+        for (const Finding& f : r.findings)
+            out << "  " << SeverityName(f.severity) << ": " << EscapeControlBytes(f.text) << '\n';
     }
     const Tally tally(reports);
     out << reports.size() << " files: " << tally.ok << " ok, " << tally.warnings << " with warnings, " << tally.errors
@@ -66,14 +76,15 @@ void PrintJson(const std::vector<ConformanceReport>& reports, std::ostream& out)
         nlohmann::ordered_json findings = nlohmann::ordered_json::array();
         for (const Finding& f : r.findings)
             findings.push_back({{"severity", SeverityName(f.severity)}, {"text", f.text}});
-        files.push_back({{"path", r.path},
-                         {"verdict", VerdictOf(r)},
-                         {"edition", EditionName(r.kind)},
-                         {"blocks", r.present},
-                         {"missing", r.missing},
-                         {"unknown", r.unknown},
-                         {"checksum", ChecksumStateName(r.checksum)},
-                         {"findings", findings}});
+        nlohmann::ordered_json record = PathRecord(r.path);
+        record.update({{"verdict", VerdictOf(r)},
+                       {"edition", EditionName(r.kind)},
+                       {"blocks", r.present},
+                       {"missing", r.missing},
+                       {"unknown", r.unknown},
+                       {"checksum", ChecksumStateName(r.checksum)},
+                       {"findings", findings}});
+        files.push_back(std::move(record));
     }
     const Tally tally(reports);
     const nlohmann::ordered_json summary = {

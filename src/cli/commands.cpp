@@ -50,7 +50,8 @@ const std::vector<Command>& AllCommands() {
         {"check", "FILE|DIR... [--json] [--jobs N]",
          "check every trace file named or found below DIR: edition, blocks, checksum and values out of range, "
          "each a warning or an error; exit 1 when a file has an error (--jobs: files checked in parallel, default "
-         "the number of cores)",
+         "the number of cores; --json: a name that is not UTF-8 is given as \"path\", its bytes read as Latin-1, "
+         "and \"pathBytesHex\", its bytes in hex)",
          RunCheck},
         {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--device: also "

@@ -1,15 +1,16 @@
 // lumetra-cli info FILE [--json] [--samples OUT.csv]: loads a trace file as the open command does
 // and prints the trace set.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "cli/loadfile.h"
 #include "cli/options.h"
+#include "files/filewriter.h"
 #include "model/conversions.h"
 #include "model/tables.h"
 #include "model/tracesetjson.h"
+#include "text/escape.h"
 
 namespace lumetra::cli {
 
@@ -31,7 +32,8 @@ void PrintSummary(const TraceSet& set, std::ostream& out) {
     const char* unit = UnitName(c.lengthUnit).data();
     char line[256];
     out << "Traces: " << set.traceCount << (set.sorLoaded ? " (SR-4731)" : " (legacy container)") << '\n';
-    out << "Supplier: " << set.supplier.supplierName << (set.ownSupplier ? " (own brand)" : "") << '\n';
+    out << "Supplier: " << EscapeControlBytes(set.supplier.supplierName) << (set.ownSupplier ? " (own brand)" : "")
+        << '\n';
     std::snprintf(line, sizeof line, "Test condition: range %.6g %s, pulse %u ns, %s, averaging %u, helix %.4g\n",
                   RangeInUnit(c.rangeIndex, c.lengthUnit), unit, c.pulseWidthNs, TestModeName(c.testMode),
                   AveragingTimeOf(c), c.helixFactor);
@@ -47,11 +49,12 @@ void PrintSummary(const TraceSet& set, std::ostream& out) {
         const int nm = slot.wavelengthIndex >= 0 && slot.wavelengthIndex < kWavelengthCount
                            ? kWavelengthNm[slot.wavelengthIndex]
                            : 0;
-        std::snprintf(line, sizeof line, "\nSlot %d: %s, %d nm, group index %.5f, spacing %.6f m, %u events\n", k,
-                      slot.fileName.c_str(), nm, slot.groupIndex * 0.00001, slot.sampleSpacing, slot.eventCount);
-        out << line;
-        out << "  Cable " << slot.fiber.cableId << ", fiber " << slot.fiber.fiberId << ", operator "
-            << slot.fiber.operatorName << ", file time " << slot.fileTimeText << '\n';
+        std::snprintf(line, sizeof line, ", %d nm, group index %.5f, spacing %.6f m, %u events\n", nm,
+                      slot.groupIndex * 0.00001, slot.sampleSpacing, slot.eventCount);
+        out << "\nSlot " << k << ": " << EscapeControlBytes(slot.fileName) << line;
+        out << "  Cable " << EscapeControlBytes(slot.fiber.cableId) << ", fiber "
+            << EscapeControlBytes(slot.fiber.fiberId) << ", operator " << EscapeControlBytes(slot.fiber.operatorName)
+            << ", file time " << slot.fileTimeText << '\n';
         if (slot.eventCount > 0) out << "    No  Type  Distance(km)  Atten(dB/km)  Loss(dB)  Refl(dB)  Cumul(dB)\n";
         for (int i = 0; i < slot.eventCount; ++i) {
             const EventRecord& e = slot.events[i];
@@ -62,18 +65,18 @@ void PrintSummary(const TraceSet& set, std::ostream& out) {
     }
 }
 
-bool WriteSamples(const TraceSet& set, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+// Slot 0's samples as CSV: index, distance in km, level in dB.
+std::string SamplesCsv(const TraceSet& set) {
     const TraceRecord& slot = set.slots[0];
     const double spacing = set.condition.sampleSpacing;
-    out << "index,distance_km,level_db\n";
+    std::string csv = "index,distance_km,level_db\n";
     char line[96];
     for (int i = 0; i < kSamplesPerTrace; ++i) {
-        std::snprintf(line, sizeof line, "%d,%.6f,%.3f\n", i, i * spacing / 1000, slot.samples[i] * 0.001);
-        out << line;
+        const int length =
+            std::snprintf(line, sizeof line, "%d,%.6f,%.3f\n", i, i * spacing / 1000, slot.samples[i] * 0.001);
+        csv.append(line, static_cast<size_t>(length));
     }
-    return static_cast<bool>(out.flush());
+    return csv;
 }
 
 }  // namespace
@@ -82,6 +85,11 @@ int RunInfo(const Arguments& args, const TextSettings& text) {
     const ParsedOptions options = ParseOptions(args, {"--json"}, {"--samples"});
     if (!options.ok) return UsageError("info", options.error);
     if (options.positional.size() != 1) return UsageError("info", "expects one trace file");
+    const auto samplesPath = options.Value("--samples");
+    if (samplesPath) {
+        if (const std::string error = OutputNamesAnInput(*samplesPath, options.positional); !error.empty())
+            return UsageError("info", error);
+    }
     auto set = std::make_unique<TraceSet>();
     FileWorkspace work(text);
     if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
@@ -91,9 +99,11 @@ int RunInfo(const Arguments& args, const TextSettings& text) {
     } else {
         PrintSummary(*set, std::cout);
     }
-    if (const auto samplesPath = options.Value("--samples"); samplesPath && !WriteSamples(*set, *samplesPath)) {
-        std::cerr << "lumetra-cli info: cannot write " << *samplesPath << '\n';
-        return kExitFileError;
+    if (samplesPath) {
+        if (const FileWriteResult written = WriteFileReplacing(*samplesPath, SamplesCsv(*set)); !written) {
+            std::cerr << "lumetra-cli info: " << CannotWriteMessage(*samplesPath, written) << '\n';
+            return kExitFileError;
+        }
     }
     return kExitOk;
 }

@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "files/filewriter.h"
+#include "text/escape.h"
+
 namespace lumetra::cli {
 
 std::optional<std::string> ParsedOptions::Value(const std::string& name) const {
@@ -45,6 +48,13 @@ ParsedOptions ParseOptions(const Arguments& args, const std::set<std::string>& s
         if (!parsed.ok) break;
     }
     return parsed;
+}
+
+std::string OutputNamesAnInput(const std::string& output, const Arguments& inputs) {
+    for (const std::string& input : inputs) {
+        if (IsSameFile(output, input)) return EscapeControlBytes(output) + " is the input " + EscapeControlBytes(input);
+    }
+    return {};
 }
 
 int UsageError(std::string_view command, std::string_view message) {

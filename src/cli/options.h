@@ -26,6 +26,10 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const Arguments& args, const std::set<std::string>& switchNames,
                            const std::set<std::string>& valueNames);
 
+// What is wrong when output names the same file as one of inputs (the same device and inode, whatever
+// the names): "OUT is the input IN"; empty when it names none of them.
+std::string OutputNamesAnInput(const std::string& output, const Arguments& inputs);
+
 // Prints "lumetra-cli NAME: message" and the command's usage to stderr; returns kExitUsage.
 int UsageError(std::string_view command, std::string_view message);
 

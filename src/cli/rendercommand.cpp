@@ -14,6 +14,7 @@
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
+#include "print/pagefiles.h"
 #include "session/session.h"
 #include "view/paintview.h"
 
@@ -121,6 +122,8 @@ void ApplyViewRequest(Session& session, const RenderRequest& request) {
 int RunRender(const Arguments& args, const TextSettings& text) {
     RenderRequest request;
     if (const std::string error = ParseRequest(args, request); !error.empty()) return UsageError(kName, error);
+    if (const std::string error = OutputNamesAnInput(request.output, {request.input}); !error.empty())
+        return UsageError(kName, error);
 
     // The main window's session: the view fitted to the client area, then the file opened (whole
     // trace, markers on the stored events), analysed and viewed as requested.
@@ -143,8 +146,8 @@ int RunRender(const Arguments& args, const TextSettings& text) {
         PaintView(painter, frame);
     }
     Report(frame.message);
-    if (!image.save(QString::fromStdString(request.output), "PNG")) {
-        std::cerr << "lumetra-cli " << kName << ": cannot write " << request.output << '\n';
+    if (const FileWriteResult written = WriteBytesReplacing(request.output, PngBytes(image)); !written) {
+        Report(CannotWriteMessage(request.output, written));
         return kExitFileError;
     }
     std::cout << request.output << '\n';

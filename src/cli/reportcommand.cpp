@@ -1,25 +1,25 @@
 // lumetra-cli report FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--png DIR [--dpi N]]:
 // prints test reports into an A4 PDF without a window. Without --analyse the files are printed as
 // the batch print prints them (what each file stores; one file per page, or sheets of several);
-// with --analyse each file is opened as the window opens it, analysed, and printed as the Print
-// command prints one loaded trace. --png also writes every page as a PNG.
+// with --analyse each file is opened as the window opens it, analysed, and printed as the window's
+// Print command prints what it has loaded. --png also writes every page as a PNG. The PDF and the
+// pages are made in memory and written once all are made, each replacing its file whole.
 #include <QGuiApplication>
-#include <QPdfWriter>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
-#include "analysis/analysisdriver.h"
 #include "app/fonts.h"
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
 #include "print/buildrequest.h"
 #include "print/loadfileintorequest.h"
+#include "print/pagefiles.h"
 #include "print/runprintjob.h"
-#include "text/analysistexts.h"
-#include "view/traceview.h"
+#include "session/session.h"
+#include "text/escape.h"
 
 namespace lumetra::cli {
 
@@ -147,37 +147,67 @@ bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink
         return allRead;
     }
 
-    auto set = std::make_unique<TraceSet>();
-    const auto analyse = std::make_unique<CAnalyse>();
-    FileWorkspace work(text);
+    // The window's session: the file opened with its group, analysed, printed by the Print command.
+    Session session(text);
+    session.FitView(940, 650);
     for (const std::string& input : options.inputs) {
-        if (!LoadForCommand(input, *set, work)) {
+        const SessionOutcome loaded = session.Load(input);
+        if (!loaded.tracesReplaced) {
+            PrintLoadFailure(loaded.messages, loaded.detail);
             allRead = false;
             printFileList({input});
             continue;
         }
-        if (RunAnalysis(*set, *analyse).LaunchReceiveFailed())
-            std::cerr << "lumetra-cli " << kName << ": " << TextOrEmpty(texts::kLaunchReceiveFailed, language) << '\n';
-        // The markers as the window places them after an analysis: on the first and the last event.
-        TraceView view;
-        view.FitView(*set, 940, 650);
-        view.FullView(*set);
-        const TraceRecord& trace = set->Current();
-        const int count = std::min<int>(trace.eventCount, kEventsPerTrace);
-        if (count > 0)
-            view.PlaceMarkersAt(*set, trace.events[0].sampleIndex,
-                                count > 1 ? trace.events[count - 1].sampleIndex : -1);
-        AbResult ab;
-        MeasureAB(*set, ab);
-        job.context = PrintContextOf(*set);
+        const SessionOutcome analysed = session.Analyse();
+        for (const std::string& message : analysed.messages)
+            std::cerr << "lumetra-cli " << kName << ": " << message << '\n';
         const auto request = MakePrintRequest();
-        const std::string message = BuildSnapshotRequest(*set, *analyse, ab, view.activeMarker, language, *request);
+        const std::string message = session.BuildPrintRequest(job, *request);
         if (!message.empty()) std::cerr << "lumetra-cli " << kName << ": " << message << '\n';
-        request->printToDevice = 1;
-        request->reportTime = job.context.clock();
         printJob(*request);
     }
     return allRead;
+}
+
+// A file to write once every page is made.
+struct OutputFile {
+    std::string path;
+    QByteArray bytes;
+};
+
+// The page images of --png: DIR/OUT-<page>.png.
+std::vector<OutputFile> PrintPageImages(const ReportOptions& options, const TextSettings& text, std::string& failure) {
+    std::vector<OutputFile> pages;
+    const std::string stem = std::filesystem::path(options.output).stem().string();
+    ImageSink images(options.dpi, [&](const QImage& image, int page) {
+        pages.push_back({options.pngFolder + "/" + stem + "-" + std::to_string(page) + ".png", PngBytes(image)});
+        return !pages.back().bytes.isEmpty();
+    });
+    SharedDocumentSink document(images);
+    std::string pngFailure;
+    PrintFiles(options, text, document, pngFailure);
+    if (!document.Finish() || !pngFailure.empty())
+        failure = "cannot make the pages for " + EscapeControlBytes(options.pngFolder);
+    return pages;
+}
+
+// Writes every file, the PDF first; false after printing why one could not be written.
+bool WriteOutputs(const std::vector<OutputFile>& files, const std::string& pngFolder) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i == 1) {
+            std::error_code error;
+            std::filesystem::create_directories(pngFolder, error);
+            if (error) {
+                std::cerr << "lumetra-cli " << kName << ": " << CannotWriteMessage(pngFolder, {error.value()}) << '\n';
+                return false;
+            }
+        }
+        if (const FileWriteResult written = WriteBytesReplacing(files[i].path, files[i].bytes); !written) {
+            std::cerr << "lumetra-cli " << kName << ": " << CannotWriteMessage(files[i].path, written) << '\n';
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -185,44 +215,35 @@ bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink
 int RunReport(const Arguments& args, const TextSettings& text) {
     ReportOptions options;
     if (const std::string error = ParseReportOptions(args, options); !error.empty()) return UsageError(kName, error);
+    if (const std::string error = OutputNamesAnInput(options.output, options.inputs); !error.empty())
+        return UsageError(kName, error);
 
     const std::unique_ptr<QGuiApplication> application = StartOffscreenApplication();
     InstallFontSubstitutions(text.language);
 
-    bool allRead = true;
     std::string failure;
-    {
-        QPdfWriter pdf(QString::fromStdString(options.output));
-        pdf.setResolution(kPdfDpi);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Portrait);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setCreator(QStringLiteral("Lumetra"));
-        PagedDeviceSink device(pdf, [&pdf](const QString& name) { pdf.setTitle(name); });
-        SharedDocumentSink document(device);
-        allRead = PrintFiles(options, text, document, failure);
-        if (!document.Finish() && failure.empty()) failure = "cannot write " + options.output;
-    }
+    std::vector<OutputFile> files(1, {options.output, {}});
+    PdfInMemory pdf(kPdfDpi);
+    SharedDocumentSink document(pdf.Sink());
+    const bool allRead = PrintFiles(options, text, document, failure);
+    if (!document.Finish() && failure.empty())
+        failure = "cannot make the PDF for " + EscapeControlBytes(options.output);
+    files.front().bytes = pdf.Bytes();
     if (failure.empty() && !options.pngFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.pngFolder, error);
-        const std::string stem = std::filesystem::path(options.output).stem().string();
-        ImageSink images(options.dpi, [&](const QImage& image, int page) {
-            const std::string path = options.pngFolder + "/" + stem + "-" + std::to_string(page) + ".png";
-            if (!image.save(QString::fromStdString(path), "PNG")) return false;
-            std::cout << path << '\n';
-            return true;
-        });
-        SharedDocumentSink document(images);
-        std::string pngFailure;
-        PrintFiles(options, text, document, pngFailure);
-        if (!pngFailure.empty()) failure = "cannot write the pages into " + options.pngFolder;
+        std::vector<OutputFile> pages = PrintPageImages(options, text, failure);
+        files.insert(files.end(), std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end()));
     }
     if (!failure.empty()) {
         std::cerr << "lumetra-cli " << kName << ": " << failure << '\n';
         return kExitFileError;
     }
+    for (const OutputFile& file : files) {
+        if (const std::string error = OutputNamesAnInput(file.path, options.inputs); !error.empty())
+            return UsageError(kName, error);
+    }
+    if (!WriteOutputs(files, options.pngFolder)) return kExitFileError;
     std::cout << options.output << '\n';
+    for (size_t i = 1; i < files.size(); ++i) std::cout << files[i].path << '\n';
     return allRead ? kExitOk : kExitFileError;
 }
 

@@ -3,7 +3,6 @@
 // as device files in every layout that converts).
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -11,6 +10,7 @@
 #include "files/devicesamples.h"
 #include "files/devicewriter.h"
 #include "files/fileflow.h"
+#include "files/filewriter.h"
 #include "sim/scenariolibrary.h"
 #include "sim/simulateddevice.h"
 #include "sim/simulatedset.h"
@@ -32,8 +32,8 @@ bool WriteDeviceFiles(const sim::Scenario& scenario, const sim::SimulatedTrace& 
         const std::string name =
             scenario.name + "-" + std::to_string(layout.pointCount) + "-" + std::to_string(layout.rangeM) + "m.otdr";
         const std::string path = (std::filesystem::path(out) / name).string();
-        if (!WriteDeviceFile(*record, path)) {
-            std::cerr << "lumetra-cli: cannot write " << path << '\n';
+        if (const FileWriteResult written = WriteDeviceFile(*record, path); !written) {
+            std::cerr << "lumetra-cli: " << CannotWriteMessage(path, written) << '\n';
             return false;
         }
         std::cout << path << '\n';
@@ -80,23 +80,25 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
         std::cerr << "lumetra-cli: cannot create the folder " << *out << ": " << created.message() << '\n';
         return kExitFileError;
     }
+    const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();
+    const std::string truthPath = (std::filesystem::path(*out) / (scenario.name + ".truth.json")).string();
+    for (const std::string& output : {sorPath, truthPath}) {
+        if (const std::string error = OutputNamesAnInput(output, {*name}); !error.empty())
+            return UsageError("simulate", error);
+    }
     const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
     auto set = std::make_unique<TraceSet>();
     sim::FillTraceSet(scenario, trace, *set);
     auto image = std::make_unique<CSorFileRW>(text);
-    const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();
     const SaveResult saved = SaveTraceSet(*set, sorPath, *image);
     if (!saved.Saved()) {
         for (const std::string& message : saved.messages) std::cerr << message << '\n';
         std::cerr << "lumetra-cli: " << saved.detail << '\n';
         return kExitFileError;
     }
-    const std::string truthPath = (std::filesystem::path(*out) / (scenario.name + ".truth.json")).string();
-    std::ofstream truth(truthPath, std::ios::binary);
-    truth << sim::GroundTruthJson(scenario, trace, seed);
-    truth.close();
-    if (!truth) {
-        std::cerr << "lumetra-cli: cannot write " << truthPath << '\n';
+    if (const FileWriteResult written = WriteFileReplacing(truthPath, sim::GroundTruthJson(scenario, trace, seed));
+        !written) {
+        std::cerr << "lumetra-cli: " << CannotWriteMessage(truthPath, written) << '\n';
         return kExitFileError;
     }
     std::cout << sorPath << '\n' << truthPath << '\n';

@@ -52,6 +52,16 @@ public:
         if (text.empty()) return;
         page_.texts.push_back({{left, Y(top), right, Y(bottom)}, std::move(text), h, font});
     }
+    // A header cell: a text longer than the cell is shortened to it, so that it never runs into the
+    // next cell.
+    void Cell(double left, double right, double top, double bottom, std::string text) {
+        if (text.empty()) return;
+        page_.texts.push_back(
+            {{left, Y(top), right, Y(bottom)}, std::move(text), HAlign::kLeft, FontRole::kText, TextFit::kElideMiddle});
+    }
+    void RowCell(double left, double right, double row, std::string text) {
+        Cell(left, right, row, row + 1, std::move(text));
+    }
     void Row(double left, double right, double row, std::string text, HAlign h = HAlign::kLeft) {
         Text(left, right, row, row + 1, std::move(text), h);
     }
@@ -111,59 +121,59 @@ void AddHeaderCells(Block& b, const PrintRequest& r, const BlockValues& v, int s
     switch (selector) {
     case 1: {
         const double c2 = S + w / 3, c3 = S + 2 * w / 3;
-        b.Row(S, c2, 0, TrFormat(kReportFile, lang, v.file.c_str()));
-        b.Row(c2, c3, 0, Tr(kReportFileDate, lang) + v.date);
-        b.Row(c3, U, 0, TrFormat(kReportOperator, lang, v.operatorName.c_str()));
-        b.Row(S, c2, 1, TrFormat(kReportCable, lang, v.cable.c_str()));
-        b.Row(c2, c3, 1, TrFormat(kReportFiber, lang, v.fiber.c_str()));
-        b.Row(c3, U, 1, Tr(kReportFiberType, lang) + v.fiberType);
-        b.Row(S, c2, 2, Tr(kReportWave, lang) + v.wave);
-        b.Row(c2, c3, 2, Tr(kReportRange, lang) + v.range);
-        b.Row(c3, U, 2, Tr(kReportPulse, lang) + v.pulse);
-        b.Row(S, c2, 3, Tr(kReportTestMode, lang) + v.testMode);
-        b.Row(c2, c3, 3, TrFormat(kReportAverageTimes, lang, v.averagingTime));
-        b.Row(c3, U, 3, TrFormat(kReportIor, lang, v.ior));
-        b.Row(S, c2, 4, TrFormat(kReportEndThreshold, lang, static_cast<double>(r.endThreshold)));
-        b.Row(c2, c3, 4, TrFormat(kReportLossThreshold, lang, static_cast<double>(r.lossThreshold)));
-        b.Row(c3, U, 4, TrFormat(kReportReflectanceThreshold, lang, static_cast<double>(r.reflectanceThreshold)));
+        b.RowCell(S, c2, 0, TrFormat(kReportFile, lang, v.file.c_str()));
+        b.RowCell(c2, c3, 0, Tr(kReportFileDate, lang) + v.date);
+        b.RowCell(c3, U, 0, TrFormat(kReportOperator, lang, v.operatorName.c_str()));
+        b.RowCell(S, c2, 1, TrFormat(kReportCable, lang, v.cable.c_str()));
+        b.RowCell(c2, c3, 1, TrFormat(kReportFiber, lang, v.fiber.c_str()));
+        b.RowCell(c3, U, 1, Tr(kReportFiberType, lang) + v.fiberType);
+        b.RowCell(S, c2, 2, Tr(kReportWave, lang) + v.wave);
+        b.RowCell(c2, c3, 2, Tr(kReportRange, lang) + v.range);
+        b.RowCell(c3, U, 2, Tr(kReportPulse, lang) + v.pulse);
+        b.RowCell(S, c2, 3, Tr(kReportTestMode, lang) + v.testMode);
+        b.RowCell(c2, c3, 3, TrFormat(kReportAverageTimes, lang, v.averagingTime));
+        b.RowCell(c3, U, 3, TrFormat(kReportIor, lang, v.ior));
+        b.RowCell(S, c2, 4, TrFormat(kReportEndThreshold, lang, static_cast<double>(r.endThreshold)));
+        b.RowCell(c2, c3, 4, TrFormat(kReportLossThreshold, lang, static_cast<double>(r.lossThreshold)));
+        b.RowCell(c3, U, 4, TrFormat(kReportReflectanceThreshold, lang, static_cast<double>(r.reflectanceThreshold)));
         return;
     }
     case 2:
-        b.Row(S, m, 0, TrFormat(kSheetFile, lang, v.file.c_str()));
-        b.Row(m, U, 0, Tr(kSheetDate, lang) + v.date);
-        b.Row(S, m, 1, Tr(kSheetFiberType, lang) + v.fiberType);
-        b.Row(m, U, 1, TrFormat(kSheetOperator, lang, v.operatorName.c_str()));
-        b.Row(S, m, 2, TrFormat(kSheetCable, lang, v.cable.c_str()));
-        b.Row(m, U, 2, TrFormat(kSheetFiber, lang, v.fiber.c_str()));
-        b.Row(S, m, 3, Tr(kSheetWave, lang) + v.wave);
-        b.Row(m, U, 3, Tr(kSheetRange, lang) + v.range);
-        b.Row(S, m, 4, Tr(kSheetPulse, lang) + v.pulse);
-        b.Row(m, U, 4, Tr(kSheetTestMode, lang) + v.testMode);
-        b.Row(S, m, 5, TrFormat(kSheetAverageTimes, lang, v.averagingTime));
-        b.Row(m, U, 5, TrFormat(kSheetIor, lang, v.ior));
+        b.RowCell(S, m, 0, TrFormat(kSheetFile, lang, v.file.c_str()));
+        b.RowCell(m, U, 0, Tr(kSheetDate, lang) + v.date);
+        b.RowCell(S, m, 1, Tr(kSheetFiberType, lang) + v.fiberType);
+        b.RowCell(m, U, 1, TrFormat(kSheetOperator, lang, v.operatorName.c_str()));
+        b.RowCell(S, m, 2, TrFormat(kSheetCable, lang, v.cable.c_str()));
+        b.RowCell(m, U, 2, TrFormat(kSheetFiber, lang, v.fiber.c_str()));
+        b.RowCell(S, m, 3, Tr(kSheetWave, lang) + v.wave);
+        b.RowCell(m, U, 3, Tr(kSheetRange, lang) + v.range);
+        b.RowCell(S, m, 4, Tr(kSheetPulse, lang) + v.pulse);
+        b.RowCell(m, U, 4, Tr(kSheetTestMode, lang) + v.testMode);
+        b.RowCell(S, m, 5, TrFormat(kSheetAverageTimes, lang, v.averagingTime));
+        b.RowCell(m, U, 5, TrFormat(kSheetIor, lang, v.ior));
         return;
     case 3: {
         const double x0 = S + 0.52 * w, w3 = U - x0;
         const double leftEnd = x0 + 0.5 * w3, rightStart = x0 + 0.54 * w3;
-        b.Row(x0, x0 + 0.53 * w3, 0, TrFormat(kSheetFileTight, lang, v.file.c_str()));
-        b.Row(rightStart, U + 0.02 * w3, 0, Tr(kSheetDateTight, lang) + v.date);
-        b.Row(x0, leftEnd, 1, Tr(kSheetFiberTypeTight, lang) + v.fiberType);
-        b.Row(rightStart, U, 1, TrFormat(kSheetOperatorTight, lang, v.operatorName.c_str()));
-        b.Row(x0, leftEnd, 2, TrFormat(kSheetCableTight, lang, v.cable.c_str()));
-        b.Row(rightStart, U, 2, TrFormat(kSheetFiberTight, lang, v.fiber.c_str()));
-        b.Row(x0, leftEnd, 3, Tr(kSheetWaveTight, lang) + v.wave);
-        b.Row(rightStart, U, 3, Tr(kSheetRangeTight, lang) + v.range);
-        b.Row(x0, leftEnd, 4, Tr(kSheetPulseTight, lang) + v.pulse);
-        b.Row(rightStart, U, 4, Tr(kSheetTestModeTight, lang) + v.testMode);
-        b.Row(x0, leftEnd, 5, TrFormat(kSheetAverageTimesTight, lang, v.averagingTime));
-        b.Row(rightStart, U, 5, TrFormat(kSheetIor, lang, v.ior));
+        b.RowCell(x0, x0 + 0.53 * w3, 0, TrFormat(kSheetFileTight, lang, v.file.c_str()));
+        b.RowCell(rightStart, U + 0.02 * w3, 0, Tr(kSheetDateTight, lang) + v.date);
+        b.RowCell(x0, leftEnd, 1, Tr(kSheetFiberTypeTight, lang) + v.fiberType);
+        b.RowCell(rightStart, U, 1, TrFormat(kSheetOperatorTight, lang, v.operatorName.c_str()));
+        b.RowCell(x0, leftEnd, 2, TrFormat(kSheetCableTight, lang, v.cable.c_str()));
+        b.RowCell(rightStart, U, 2, TrFormat(kSheetFiberTight, lang, v.fiber.c_str()));
+        b.RowCell(x0, leftEnd, 3, Tr(kSheetWaveTight, lang) + v.wave);
+        b.RowCell(rightStart, U, 3, Tr(kSheetRangeTight, lang) + v.range);
+        b.RowCell(x0, leftEnd, 4, Tr(kSheetPulseTight, lang) + v.pulse);
+        b.RowCell(rightStart, U, 4, Tr(kSheetTestModeTight, lang) + v.testMode);
+        b.RowCell(x0, leftEnd, 5, TrFormat(kSheetAverageTimesTight, lang, v.averagingTime));
+        b.RowCell(rightStart, U, 5, TrFormat(kSheetIor, lang, v.ior));
         return;
     }
     default: {
         const double band = selector == 4 ? 1 : 0.8;
         auto cells = [&](int i, std::string left, std::string right) {
-            b.Text(S, m, i * band, (i + 1) * band, std::move(left));
-            b.Text(m, U, i * band, (i + 1) * band, std::move(right));
+            b.Cell(S, m, i * band, (i + 1) * band, std::move(left));
+            b.Cell(m, U, i * band, (i + 1) * band, std::move(right));
         };
         cells(0, TrFormat(kSheetFile, lang, v.file.c_str()), Tr(kSheetDate, lang) + v.date);
         cells(1, Tr(kSheetWave, lang) + v.wave, Tr(kSheetRange, lang) + v.range);

@@ -16,12 +16,17 @@ inline constexpr double kPageHeightMm = 297;
 
 enum class FontRole { kTitle, kText, kPlot };  // "黑体" 14 pt, "宋体" 10 pt, "Arial" 10 pt
 
-// One line of text in a cell; it may overflow the cell.
+// What a text longer than its box does: run over the box's end, or lose characters in its middle
+// (shown by an ellipsis) so that its beginning and its end stay inside the box.
+enum class TextFit { kOverflow, kElideMiddle };
+
+// One line of text in a cell.
 struct PageText {
     MmRect box;
     std::string text;
     HAlign hAlign = HAlign::kLeft;
     FontRole font = FontRole::kText;
+    TextFit fit = TextFit::kOverflow;
 };
 
 enum class PenRole { kThin, kFrame };  // 1 and 2 device pixels, black

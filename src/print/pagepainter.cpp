@@ -143,7 +143,10 @@ void PaintPage(QPainter& painter, const PageDescription& page, const DeviceScale
     for (const PageText& text : page.texts) {
         painter.setFont(FontFor(text.font, scale));
         const PlotRect r = scale.Rect(text.box);
-        painter.drawText(ToQRect(r), AlignmentOf(text.hAlign, VAlign::kCentre), ToQString(text.text));
+        QString shown = ToQString(text.text);
+        if (text.fit == TextFit::kElideMiddle)
+            shown = painter.fontMetrics().elidedText(shown, Qt::ElideMiddle, r.Width());
+        painter.drawText(ToQRect(r), AlignmentOf(text.hAlign, VAlign::kCentre), shown);
     }
     painter.restore();
 }

@@ -32,11 +32,15 @@ size_t Utf8SequenceLength(std::string_view text, size_t i) {
     return length;
 }
 
-void AppendEscaped(std::string& out, uint8_t byte) {
+void AppendHex(std::string& out, uint8_t byte) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\x";
     out += kHex[byte >> 4];
     out += kHex[byte & 0x0F];
+}
+
+void AppendEscaped(std::string& out, uint8_t byte) {
+    out += "\\x";
+    AppendHex(out, byte);
 }
 
 }  // namespace
@@ -62,6 +66,42 @@ std::string EscapeControlBytes(std::string_view text) {
         out.append(text.substr(i, length));
         i += length;
     }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<uint8_t>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string Latin1AsUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string HexOfBytes(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) AppendHex(out, static_cast<uint8_t>(c));
     return out;
 }
 
