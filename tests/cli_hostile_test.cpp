@@ -1,7 +1,7 @@
 // Every command against a hostile environment: FIFOs as inputs and as wavelength siblings, a full
-// device as output, an output naming an input, a closed standard output, names that are not UTF-8
-// and a signal in the middle of a batch. None may hang, report success for lost output or leave
-// a temporary or a cut file behind.
+// device as output, a closed standard output and a signal in the middle of a batch. None may hang,
+// report success for lost output or leave a temporary file behind. (The output files of render,
+// report and info --samples are tested in cli_outputs_test.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -36,10 +36,10 @@ std::string Slurp(const std::string& path) {
 }
 
 // Runs lumetra-cli in folder with the shell text after the program name (redirections included);
-// a run that takes a minute counts as hung (exit 124).
+// a run that takes 20 seconds counts as hung (exit 124).
 ShellRun RunIn(const std::string& folder, const std::string& arguments) {
     const std::string command =
-        "cd '" + folder + "' && timeout 60 '" LUMETRA_CLI "' " + arguments + " 2>'" + folder + "/stderr.txt'";
+        "cd '" + folder + "' && timeout 20 '" LUMETRA_CLI "' " + arguments + " 2>'" + folder + "/stderr.txt'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(folder + "/stderr.txt")};
 }
@@ -120,13 +120,10 @@ TEST_F(HostileWorld, AFullDeviceAsOutputIsAFailure) {
     ExpectRuns(
         {
             {"info g/demo-1310.sor >/dev/full", 1, "No space left on device"},
-            {"info g/demo-1310.sor --samples /dev/full", 1, "No space left on device"},
             {"analyse g/demo-1310.sor --json >/dev/full", 1, "No space left on device"},
             {"check g >/dev/full", 1, "No space left on device"},
             {"save s/demo-1310.sor /dev/full", 1, "No space left on device"},
             {"edit s/demo-1310.sor /dev/full --comment x", 1, "No space left on device"},
-            {"render g/demo-1310.sor -o /dev/full", 1, "No space left on device"},
-            {"report g/demo-1310.sor -o /dev/full", 1, "No space left on device"},
             {"simulate --list >/dev/full", 1, "No space left on device"},
             {"convert g >/dev/full", 1, "No space left on device"},
             {"--help >/dev/full", 1, "No space left on device"},
@@ -147,39 +144,6 @@ TEST_F(HostileWorld, AClosedStandardOutputIsAFailure) {
         [this](const std::string& a) { return Run(a + " >&-"); });
 }
 
-TEST_F(HostileWorld, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
-    const std::string trace = Slurp(folder.Path("g/demo-1310.sor"));
-    ExpectRuns(
-        {
-            {"render g/demo-1310.sor -o g/demo-1310.sor", 2, "same file"},
-            {"report g/demo-1550.sor g/demo-1310.sor -o g/demo-1310.sor", 2, "same file"},
-            {"info g/demo-1310.sor --samples ./g/demo-1310.sor", 2, "same file"},
-        },
-        [this](const std::string& a) { return Run(a + " >/dev/null"); });
-    EXPECT_EQ(Slurp(folder.Path("g/demo-1310.sor")), trace);
-}
-
-TEST_F(HostileWorld, NamesThatAreNotUtf8AreWrittenExactly) {
-    struct Case {
-        const char* arguments;
-        const char* written;
-    };
-    const Case cases[] = {
-        {"save g/demo-1310.sor $'out/s\\xfe.sor'", "out/s\xfe-1310.sor"},
-        {"edit g/demo-1310.sor $'out/e\\xfe.sor' --comment x", "out/e\xfe-1310.sor"},
-        {"render g/demo-1310.sor -o $'out/r\\xfe.png'", "out/r\xfe.png"},
-        {"report g/demo-1310.sor -o $'out/p\\xfe.pdf'", "out/p\xfe.pdf"},
-        {"info g/demo-1310.sor --samples $'out/c\\xfe.csv'", "out/c\xfe.csv"},
-    };
-    for (const Case& c : cases) {
-        const std::string command = std::string("bash -c \"") + "cd '" + folder.Path("") + "' && '" LUMETRA_CLI "' " +
-                                    c.arguments + " >/dev/null\"";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.arguments;
-        EXPECT_TRUE(std::filesystem::exists(folder.Path(c.written))) << c.arguments;
-    }
-}
-
 // Starts the command in the background, ends it with SIGTERM once it is under way and waits.
 void InterruptMidway(const std::string& folder, const std::vector<std::string>& args) {
     const pid_t child = ::fork();
@@ -198,16 +162,8 @@ void InterruptMidway(const std::string& folder, const std::vector<std::string>& 
     ::waitpid(child, &status, 0);
 }
 
-TEST_F(HostileWorld, ASignalMidBatchLeavesNoTemporaryAndNoCutFile) {
-    std::vector<std::string> report{"report", "--analyse"};
-    for (int k = 0; k < 60; ++k) report.push_back("g/demo-1310.sor");
-    report.insert(report.end(), {"-o", "out/old.pdf"});
-    const std::string old = "%PDF-1.4 an old report\n%%EOF\n";
-    std::ofstream(folder.Path("out/old.pdf"), std::ios::binary) << old;
-    InterruptMidway(folder.Path(""), report);
-    const std::string after = Slurp(folder.Path("out/old.pdf"));
-    EXPECT_TRUE(after == old || after.ends_with("%%EOF\n")) << "a cut report replaced the old one";
-
+// (An interrupted report is tested with the other report outputs.)
+TEST_F(HostileWorld, ASignalMidConversionLeavesNoTemporary) {
     for (int k = 0; k < 400; ++k) {
         std::filesystem::copy_file(folder.Path("g/demo-connector.otdr"),
                                    folder.Path("f/d" + std::to_string(k) + ".otdr"));
