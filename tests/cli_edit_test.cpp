@@ -143,10 +143,12 @@ TEST(CliEdit, TextsGoInTheRunsCodePageAndWhatItCannotHoldIsRefused) {
 }
 
 TEST(CliEdit, DatesTheFileCannotHoldAreUsageErrors) {
+    constexpr const char* kOutOfRange = "2106-02-07 06:28:15 UTC";
     const struct {
         const char* zone;
         const char* date;
         std::optional<int64_t> stored;  // nothing: refused
+        const char* refusal = kOutOfRange;
     } cases[] = {
         {"UTC", "1970-01-01 00:00:00", 0},
         {"UTC", "2106-02-07 06:28:15", 4294967295},
@@ -155,6 +157,7 @@ TEST(CliEdit, DatesTheFileCannotHoldAreUsageErrors) {
         {"UTC", "1969-12-31 23:59:59", std::nullopt},
         {"America/New_York", "1969-12-31 19:00:00", 0},
         {"Europe/Berlin", "1970-01-01 00:59:59", std::nullopt},
+        {"America/New_York", "2020-03-08 02:30:00", std::nullopt, "does not exist in the local time zone"},
     };
     for (const auto& c : cases) {
         test::TempFolder folder;
@@ -165,7 +168,7 @@ TEST(CliEdit, DatesTheFileCannotHoldAreUsageErrors) {
             EXPECT_EQ(Load(folder.Path("x-1310.sor"))->slots[0].acquiredAt, *c.stored) << c.date;
         } else {
             EXPECT_EQ(run.exitCode, 2) << c.date;
-            EXPECT_NE(run.err.find("2106-02-07 06:28:15 UTC"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
             EXPECT_FALSE(std::filesystem::exists(folder.Path("x-1310.sor"))) << c.date;
         }
     }

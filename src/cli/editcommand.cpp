@@ -58,19 +58,37 @@ std::optional<double> PlainLengthKm(const std::string& text) {
     return value;
 }
 
-std::optional<LocalDateTime> ParseDate(const std::string& text) {
+bool OnTheCalendar(const LocalDateTime& d) {
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d.month < 1 || d.month > 12 || d.day < 1) return false;
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    const int days = kDaysInMonth[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+    return d.day <= days && d.hour >= 0 && d.hour < 24 && d.minute >= 0 && d.minute < 60 && d.second >= 0 &&
+           d.second < 60;
+}
+
+// The date of --date, or why it is refused.
+std::optional<LocalDateTime> ParseDate(const std::string& text, std::string& error) {
     LocalDateTime d;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
-                    &tail) != 6)
+                    &tail) != 6 ||
+        !OnTheCalendar(d)) {
+        error = "--date wants \"yyyy-MM-dd HH:mm:ss\" in local time";
         return std::nullopt;
-    // A date that is not on the calendar (2025-02-30) or not on the local clock comes back changed;
-    // a file holds no date before 1970 or after 2106-02-07 06:28:15 UTC.
+    }
+    // A time the local clock skips (the hour a daylight-saving change jumps over) comes back changed.
     const int64_t seconds = SecondsOfLocal(d);
     const LocalDateTime back = LocalDateTimeOf(seconds);
-    if (!FitsFileTimeStamp(seconds) || back.year != d.year || back.month != d.month || back.day != d.day ||
-        back.hour != d.hour || back.minute != d.minute || back.second != d.second)
+    if (back.year != d.year || back.month != d.month || back.day != d.day || back.hour != d.hour ||
+        back.minute != d.minute || back.second != d.second) {
+        error = "--date: " + text + " does not exist in the local time zone (the clock skips it)";
         return std::nullopt;
+    }
+    if (!FitsFileTimeStamp(seconds)) {
+        error = "--date: a file holds dates from 1970-01-01 00:00:00 to 2106-02-07 06:28:15 UTC";
+        return std::nullopt;
+    }
     return d;
 }
 
@@ -100,11 +118,7 @@ std::optional<FiberEdits> ReadEdits(const ParsedOptions& options, std::string& e
         }
     }
     if (const auto date = options.Value("--date")) {
-        edits.date = ParseDate(*date);
-        if (!edits.date)
-            error =
-                "--date wants \"yyyy-MM-dd HH:mm:ss\" in local time, from 1970-01-01 00:00:00 to "
-                "2106-02-07 06:28:15 UTC";
+        edits.date = ParseDate(*date, error);
     }
     if (!error.empty()) return std::nullopt;
     return edits;
