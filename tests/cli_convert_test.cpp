@@ -60,7 +60,9 @@ TEST(CliConvert, UsageErrors) {
     }
     const auto missing = RunCli({"convert", "/nonexistent/x.otdr"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("/nonexistent/x.otdr: the file cannot be opened"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("/nonexistent/x.otdr: cannot read the file: No such file or directory"),
+              std::string::npos)
+        << missing.err;
 }
 
 TEST(CliSimulate, DeviceFilesOfEveryLayoutConvertAndLoad) {
