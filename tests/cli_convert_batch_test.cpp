@@ -21,12 +21,8 @@ extern char** environ;
 namespace lumetra {
 namespace {
 
+using test::ReadAll;
 using test::RunCli;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // count copies of one device file, f0.otdr ... in folder; they all convert to the same bytes.
 void WriteCopies(const std::string& folder, int count) {

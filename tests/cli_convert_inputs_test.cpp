@@ -15,6 +15,7 @@
 namespace lumetra {
 namespace {
 
+using test::ReadAll;
 using test::RunCli;
 
 // A hang fails the run (exit 124) instead of the whole test program.
@@ -22,11 +23,6 @@ constexpr const char* kTimeLimit = "timeout 30";
 
 void WriteDevice(const std::string& path) {
     ASSERT_TRUE(WriteDeviceFile(*test::DeviceFixture(7838, 1000), path));
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(CliConvertInputs, WhatIsNotARegularFileFailsWithoutWaitingAndAFolderPassesItOver) {
@@ -99,7 +95,7 @@ TEST(CliConvertInputs, ControlBytesOfNamesAndContentAreEscaped) {
                            "(number 1 of the file)\n");
 }
 
-TEST(CliConvertInputs, FoldersThatCannotBeListedOrDoNotExistAreNamed) {
+TEST(CliConvertInputs, ArgumentsThatDoNotExistAreNamedWithTheReason) {
     test::TempFolder folder;
     std::ofstream(folder.Path("plain.sor")) << "x";
     struct Case {
@@ -116,8 +112,11 @@ TEST(CliConvertInputs, FoldersThatCannotBeListedOrDoNotExistAreNamed) {
         EXPECT_EQ(run.exitCode, 1) << c.argument;
         EXPECT_EQ(run.err, "lumetra-cli convert: " + c.argument + ": " + c.reason + "\n");
     }
+}
 
+TEST(CliConvertInputs, AFolderThatCannotBeListedIsNamedWithTheReason) {
     if (::geteuid() == 0) GTEST_SKIP() << "runs as root, who may list every folder";
+    test::TempFolder folder;
     std::filesystem::create_directory(folder.Path("private"));
     WriteDevice(folder.Path("private/a.otdr"));
     ::chmod(folder.Path("private").c_str(), 0300);

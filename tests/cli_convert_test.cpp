@@ -13,12 +13,8 @@
 namespace lumetra {
 namespace {
 
+using test::ReadAll;
 using test::RunCli;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CliConvert, ConvertsFilesAndFoldersAndNamesEachFailure) {
     test::TempFolder folder;
