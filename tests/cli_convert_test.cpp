@@ -13,12 +13,8 @@
 namespace lumetra {
 namespace {
 
+using test::ReadAll;
 using test::RunCli;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CliConvert, ConvertsFilesAndFoldersAndNamesEachFailure) {
     test::TempFolder folder;
@@ -60,7 +56,9 @@ TEST(CliConvert, UsageErrors) {
     }
     const auto missing = RunCli({"convert", "/nonexistent/x.otdr"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("/nonexistent/x.otdr: the file cannot be opened"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("/nonexistent/x.otdr: cannot read the file: No such file or directory"),
+              std::string::npos)
+        << missing.err;
 }
 
 TEST(CliSimulate, DeviceFilesOfEveryLayoutConvertAndLoad) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ struct CliRun {
     std::string out;
     std::string err;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Runs program with the arguments (quoted for the shell) and collects its output.
 inline CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,

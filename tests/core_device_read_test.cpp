@@ -1,12 +1,16 @@
 // Reading device files: the field order and ranges, the replacements, the date preview, and input
 // that is truncated, malformed or oversized.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "devicefixture.h"
+#include "files/deviceconversion.h"
 #include "files/devicefile.h"
 #include "files/devicetokens.h"
 #include "files/devicewriter.h"
@@ -30,6 +34,7 @@ std::string WithToken(const std::string& text, size_t n, const std::string& toke
 constexpr size_t kRangeToken = 201;
 constexpr size_t kGroupIndexToken = 204;
 constexpr size_t kAveragingToken = 205;
+constexpr size_t kYearToken = 208;
 constexpr size_t kEventCountToken = 219;
 
 class DeviceRead : public ::testing::Test {
@@ -37,6 +42,7 @@ protected:
     std::string Text() const { return DeviceFileText(*fixture); }
     std::unique_ptr<DeviceRecord> fixture = test::DeviceFixture(200, 8000);
     std::unique_ptr<DeviceRecord> record = std::make_unique<DeviceRecord>();
+    std::vector<uint8_t> bytes;
 };
 
 TEST_F(DeviceRead, ReadsEveryFieldInOrder) {
@@ -74,6 +80,10 @@ TEST_F(DeviceRead, ChecksRangesAndReplacesGroupIndexAndAveragingTime) {
         {kGroupIndexToken, "1.1", true, false},
         {kGroupIndexToken, "1.8", true, true},
         {kAveragingToken, "0.5", true, true},
+        {kYearToken, "-2147483648", false, false},
+        {kYearToken, "10000", false, false},
+        {kYearToken, "9999", true, true},
+        {kYearToken, "0", true, true},
         {kEventCountToken, "101", false, true},
         {kEventCountToken, "-1", false, true},
     };
@@ -140,7 +150,7 @@ TEST_F(DeviceRead, TokensCrossingBufferBoundariesReadWhole) {
     auto big = test::DeviceFixture(kMaxDevicePoints, 8000);
     test::AddFixtureEvent(*big, 32000, 2, 0.5f, 0.5f);
     ASSERT_TRUE(WriteDeviceFile(*big, folder.Path("big.otdr")));
-    ASSERT_TRUE(ReadDeviceFile(*record, folder.Path("big.otdr")));
+    ASSERT_TRUE(ReadDeviceFile(*record, folder.Path("big.otdr"), bytes));
     EXPECT_TRUE(std::equal(big->points.begin(), big->points.end(), record->points.begin()));
     EXPECT_EQ(record->eventPositions[0], 32000);
     EXPECT_EQ(record->samplingFrequencyHz, test::kFixtureSamplingHz);
@@ -152,15 +162,52 @@ TEST_F(DeviceRead, FilesNeedTheDeviceExtension) {
     for (const char* name : {"a.otdr", "b.OTDR", "c.Otdr", "d.txt"}) {
         std::ofstream(folder.Path(name)) << text;
     }
-    EXPECT_TRUE(ReadDeviceFile(*record, folder.Path("a.otdr")));
-    EXPECT_TRUE(ReadDeviceFile(*record, folder.Path("b.OTDR")));
-    EXPECT_FALSE(ReadDeviceFile(*record, folder.Path("c.Otdr")));
-    EXPECT_FALSE(ReadDeviceFile(*record, folder.Path("d.txt")));
-    EXPECT_FALSE(ReadDeviceFile(*record, folder.Path("missing.otdr")));
+    EXPECT_TRUE(ReadDeviceFile(*record, folder.Path("a.otdr"), bytes));
+    EXPECT_TRUE(ReadDeviceFile(*record, folder.Path("b.OTDR"), bytes));
+    EXPECT_FALSE(ReadDeviceFile(*record, folder.Path("c.Otdr"), bytes));
+    EXPECT_FALSE(ReadDeviceFile(*record, folder.Path("d.txt"), bytes));
+    EXPECT_FALSE(ReadDeviceFile(*record, folder.Path("missing.otdr"), bytes));
     EXPECT_EQ(ReadDeviceFileDate(folder.Root(), "c.Otdr"), "2024.03.05  07:08:09");
     EXPECT_EQ(ReadDeviceFileDate(folder.Root(), "missing.otdr"), "");
     EXPECT_EQ(DeviceOutputPath("/x/y.OTDR"), "/x/y.sor");
     EXPECT_EQ(DeviceOutputPath("/x/y.otdr"), "/x/y.sor");
+}
+
+TEST_F(DeviceRead, WhatIsNotARegularFileIsRefusedWithoutWaitingAndNotListed) {
+    test::TempFolder folder;
+    std::ofstream(folder.Path("good.otdr")) << Text();
+    ASSERT_EQ(::mkfifo(folder.Path("fifo.otdr").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.Path("zero.otdr"));
+    std::filesystem::create_directory(folder.Path("folder.otdr"));
+    std::ofstream(folder.Path("huge.otdr")) << Text();
+    std::filesystem::resize_file(folder.Path("huge.otdr"), kMaxDeviceFileBytes + 1);
+    const std::pair<const char*, std::string> cases[] = {
+        {"fifo.otdr", "cannot read the file: not a regular file"},
+        {"zero.otdr", "cannot read the file: not a regular file"},
+        {"folder.otdr", "cannot read the file: a folder, not a file"},
+        {"huge.otdr", "cannot read the file: larger than " + std::to_string(kMaxDeviceFileBytes) + " bytes"},
+    };
+    for (const auto& [name, reason] : cases) {
+        EXPECT_EQ(ReadDeviceFile(*record, folder.Path(name), bytes).reason, reason) << name;
+        EXPECT_EQ(ReadDeviceFileDate(folder.Root(), name), "") << name;
+    }
+    const CFileInformationArray listed = ListDeviceFiles(folder.Root());
+    ASSERT_EQ(listed.Size(), 2u);  // a regular file too large to read is listed, without a date
+    EXPECT_EQ(listed.At(0).name, "good.otdr");
+    EXPECT_EQ(listed.At(0).measuredAt, "2024.03.05  07:08:09");
+    EXPECT_EQ(listed.At(1).name, "huge.otdr");
+    EXPECT_EQ(listed.At(1).measuredAt, "");
+}
+
+TEST_F(DeviceRead, AFileWithTheMostNumbersPaddedToTheBoundIsRead) {
+    auto full = test::DeviceFixture(kMaxDevicePoints, 8000);
+    for (int e = 0; e < kMaxDeviceEvents; ++e) test::AddFixtureEvent(*full, e, 1, 0.1f, 0.1f);
+    std::string text = DeviceFileText(*full);  // one number per line
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), kMaxDeviceNumbers);
+    text.insert(text.find('\n') + 1, kMaxDeviceFileBytes - text.size(), ' ');
+    test::TempFolder folder;
+    std::ofstream(folder.Path("full.otdr")) << text;
+    EXPECT_TRUE(ReadDeviceFile(*record, folder.Path("full.otdr"), bytes));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The file-access layer: reads that never wait on a FIFO or a device and say why they failed, and
 // the one writer of every output with its rules for modes, links, devices and interruptions.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -198,11 +199,11 @@ TEST(FileWriting, SameFileComparesTheFileNotTheName) {
 TEST(TemporaryFiles, ASignalRemovesTheFilesOfWritesInProgress) {
     test::TempFolder folder;
     const std::string temporary = folder.Path(".lumetra-inflight");
-    test::WriteFile(temporary, {1});
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        RegisterTemporaryFile(temporary.c_str());
+        int entry = -1;
+        if (CreateTemporaryFile(temporary.c_str(), O_WRONLY, 0600, entry) < 0 || entry < 0) ::_exit(1);
         RemoveTemporaryFilesOnSignals();
         ::raise(SIGTERM);
         ::_exit(0);

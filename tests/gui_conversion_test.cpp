@@ -1,6 +1,7 @@
 // The batch conversion dialog offscreen: listing a folder, adding and deleting selection rows,
 // converting with the counter line, and the main window's command and dialog entry.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -126,6 +127,30 @@ TEST_F(ConversionDialogTest, ConvertsTheSelectionAndCountsFailures) {
     Click(dialog.get(), "convert");
     EXPECT_TRUE(dialog->CounterLine().isEmpty());
     EXPECT_EQ(dialog->Progress()->value(), 0);
+}
+
+TEST_F(ConversionDialogTest, ListingPassesOverWhatIsNotARegularFileWithoutWaiting) {
+    WriteDevice("good.otdr");
+    ASSERT_EQ(::mkfifo(folder.Path("f.otdr").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.Path("z.otdr"));
+    std::filesystem::create_directory(folder.Path("d.otdr"));
+    const auto dialog = Open();
+    const QAbstractItemModel* model = dialog->Panel()->FolderList()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), "good.otdr");
+    EXPECT_EQ(model->data(model->index(0, 2)).toString(), "2024.03.05  07:08:09");
+}
+
+TEST_F(ConversionDialogTest, FilesThatWouldWriteOneOutputCountAsFailedUnconverted) {
+    WriteDevice("x.otdr");
+    WriteDevice("x.OTDR", 7838, 1000);
+    WriteDevice("y.otdr");
+    const auto dialog = Open();
+    Click(dialog->Panel(), "selectAll");
+    Click(dialog.get(), "convert");
+    EXPECT_EQ(dialog->CounterLine(), "Sor Format Conversion : 3 / 3, sucessed num : 1, failed num : 2");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("x.sor")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("y.sor")));
 }
 
 TEST_F(ConversionDialogTest, CounterLineAndCaptionsByLanguage) {

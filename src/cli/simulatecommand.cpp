@@ -14,6 +14,7 @@
 #include "sim/scenariolibrary.h"
 #include "sim/simulateddevice.h"
 #include "sim/simulatedset.h"
+#include "text/escape.h"
 
 namespace lumetra::cli {
 
@@ -77,7 +78,8 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
     std::error_code created;
     std::filesystem::create_directories(*out, created);
     if (created) {
-        std::cerr << "lumetra-cli: cannot create the folder " << *out << ": " << created.message() << '\n';
+        std::cerr << "lumetra-cli: cannot create the folder " << EscapeControlBytes(*out) << ": " << created.message()
+                  << '\n';
         return kExitFileError;
     }
     const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();

@@ -16,13 +16,13 @@ namespace lumetra {
 
 CSorFormatConversion::CSorFormatConversion(DeviceConversionSettings settings, const std::string& folder,
                                            QWidget* parent)
-    : QDialog(parent), settings_(std::move(settings)), work_(std::make_unique<DeviceWorkspace>()) {
+    : QDialog(parent), settings_(std::move(settings)) {
     const UiLanguage language = settings_.language;
     const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
     setWindowTitle(text(texts::kConversionCaption));
 
-    panel_ = new CFileSelectionPanel(language, texts::kConversionFileTypeLabel, QStringLiteral(".otdr"), ListDeviceFiles,
-                                     this);
+    panel_ = new CFileSelectionPanel(language, texts::kConversionFileTypeLabel, QStringLiteral(".otdr"),
+                                     ListDeviceFiles, this);
     convertButton_ = new QPushButton(text(texts::kConvertButton), this);
     convertButton_->setObjectName(QStringLiteral("convert"));
     convertButton_->setAutoDefault(false);
@@ -44,8 +44,6 @@ CSorFormatConversion::CSorFormatConversion(DeviceConversionSettings settings, co
     resize(kWidth, kHeight);
     panel_->SetFolder(folder);
 }
-
-CSorFormatConversion::~CSorFormatConversion() = default;
 
 QString CSorFormatConversion::CounterLine() const {
     return counter_->text();
@@ -70,14 +68,15 @@ void CSorFormatConversion::ConvertSelectedFiles() {
     int failed = 0;
     ShowProgress(0, total, succeeded, failed);
     convertButton_->setEnabled(false);
-    for (int i = 0; i < total; ++i) {
-        const CFileInformation& entry = files.At(static_cast<size_t>(i));
-        const DeviceResult result = ConvertDeviceFile(entry.folder + "/" + entry.name, *work_, settings_);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < files.Size(); ++i) paths.push_back(files.At(i).folder + "/" + files.At(i).name);
+    // One file at a time on this thread, as the command line's batch run with one job.
+    ConvertDeviceFiles(paths, 1, settings_, [&](size_t index, const DeviceResult& result) {
         ++(result ? succeeded : failed);
-        ShowProgress(i + 1, total, succeeded, failed);
+        ShowProgress(static_cast<int>(index) + 1, total, succeeded, failed);
         // Paint the progress between files; clicks wait until the run is over.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    });
     convertButton_->setEnabled(true);
 }
 

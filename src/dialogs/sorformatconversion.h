@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 #include <string>
 
 #include "files/deviceconvert.h"
@@ -15,7 +14,6 @@ class QPushButton;
 namespace lumetra {
 
 class CFileSelectionPanel;
-struct DeviceWorkspace;
 
 class CSorFormatConversion : public QDialog {
     Q_OBJECT
@@ -25,9 +23,9 @@ public:
 
     // settings carry the loaded set's supplier block and the language; folder is listed first.
     CSorFormatConversion(DeviceConversionSettings settings, const std::string& folder, QWidget* parent = nullptr);
-    ~CSorFormatConversion() override;
 
     // Converts the selection file by file, updating the progress bar and the counter line after each.
+    // Files that would write one SR-4731 file (x.otdr and x.OTDR) are counted as failed, unconverted.
     void ConvertSelectedFiles();
 
     CFileSelectionPanel* Panel() const { return panel_; }
@@ -39,7 +37,6 @@ private:
     void ShowProgress(int done, int total, int succeeded, int failed);
 
     DeviceConversionSettings settings_;
-    std::unique_ptr<DeviceWorkspace> work_;  // the device record and SR-4731 image, allocated once
     CFileSelectionPanel* panel_ = nullptr;
     QPushButton* convertButton_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -17,8 +17,9 @@ constexpr double kLightSpeedMps = 299792458;
 constexpr uint16_t kNoEventsMarkerB = 8192;
 
 // The record's date and time as local time, daylight saving as the system knows it; 0 when it
-// cannot be represented.
+// cannot be represented (a month outside 1..12 is no date; the reader bounds the year).
 uint32_t TimeStampOf(const DeviceRecord& record) {
+    if (record.month < 1 || record.month > 12) return 0;
     const int64_t seconds =
         SecondsOfLocal({record.year, record.month, record.day, record.hour, record.minute, record.second});
     if (seconds < 0 || seconds > static_cast<int64_t>(UINT32_MAX)) return 0;

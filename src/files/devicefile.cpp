@@ -1,10 +1,8 @@
 #include "files/devicefile.h"
 
-#include <cstdio>
-#include <memory>
 #include <type_traits>
 
-#include "files/devicetokens.h"
+#include "files/filebytes.h"
 #include "text/format.h"
 
 namespace lumetra {
@@ -14,13 +12,13 @@ namespace {
 constexpr float kDefaultGroupIndex = 1.4685f;
 constexpr float kDefaultAveragingTimeS = 30;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+// The years a measurement date may have: the date text has four digits, and the time stamp's
+// calendar arithmetic (year - 1900 in an int) must not overflow.
+constexpr int32_t kFirstYear = 0;
+constexpr int32_t kLastYear = 9999;
 
-DeviceTokenReader::Source FileSource(std::FILE* file) {
-    return [file](char* destination, size_t size) { return std::fread(destination, 1, size, file); };
+std::string_view TextOf(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Reads the fields in file order, remembering why the first failing one failed.
@@ -91,8 +89,9 @@ struct DateFields {
 
 bool ReadDate(FieldReader& in, DateFields& date) {
     return in.Read(date.automaticFlag, "automatic flag") && in.Read(date.measurementMode, "measurement mode") &&
-           in.Read(date.year, "year") && in.Read(date.month, "month") && in.Read(date.day, "day") &&
-           in.Read(date.hour, "hour") && in.Read(date.minute, "minute") && in.Read(date.second, "second");
+           in.ReadBounded(date.year, "year", kFirstYear, kLastYear) && in.Read(date.month, "month") &&
+           in.Read(date.day, "day") && in.Read(date.hour, "hour") && in.Read(date.minute, "minute") &&
+           in.Read(date.second, "second");
 }
 
 bool ReadEvents(FieldReader& in, DeviceRecord& record) {
@@ -159,13 +158,11 @@ std::string DeviceOutputPath(const std::string& devicePath) {
     return devicePath.substr(0, devicePath.size() - std::min<size_t>(4, devicePath.size())) + "sor";
 }
 
-DeviceResult ReadDeviceFile(DeviceRecord& record, const std::string& path) {
+DeviceResult ReadDeviceFile(DeviceRecord& record, const std::string& path, std::vector<uint8_t>& bytes) {
     if (!HasDeviceFileExtension(path)) return DeviceResult::Failure("the name does not end in .otdr or .OTDR");
-    const FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) return DeviceResult::Failure("the file cannot be opened");
-    DeviceTokenReader tokens(FileSource(file.get()));
-    FieldReader in(tokens);
-    return in.Result(ReadRecord(in, record));
+    if (const FileReadResult read = ReadFileInto(path, bytes, kMaxDeviceFileBytes); !read.Ok())
+        return DeviceResult::Failure("cannot read the file: " + read.Reason());
+    return ReadDeviceText(record, TextOf(bytes));
 }
 
 DeviceResult ReadDeviceText(DeviceRecord& record, std::string_view text) {
@@ -175,10 +172,9 @@ DeviceResult ReadDeviceText(DeviceRecord& record, std::string_view text) {
 }
 
 std::string ReadDeviceFileDate(const std::string& folder, const std::string& name) {
-    const FileHandle file(std::fopen((folder + "/" + name).c_str(), "rb"));
-    if (!file) return {};
-    DeviceTokenReader tokens(FileSource(file.get()));
-    return ReadDateText(tokens);
+    std::vector<uint8_t> bytes;
+    if (!ReadFileInto(folder + "/" + name, bytes, kMaxDeviceFileBytes).Ok()) return {};
+    return ReadDeviceTextDate(TextOf(bytes));
 }
 
 std::string ReadDeviceTextDate(std::string_view text) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "text/escape.h"
+
 namespace lumetra {
 
 namespace {
@@ -85,7 +87,7 @@ DeviceTokenReader::Status DeviceTokenReader::ReadFloat(float& value) {
 }
 
 std::string DeviceTokenReader::LastToken() const {
-    std::string text(token_.data(), std::min<size_t>(tokenLength_, 32));
+    std::string text = EscapeControlBytes(std::string_view(token_.data(), std::min<size_t>(tokenLength_, 32)));
     if (tokenLength_ > 32 || tokenTooLong_) text += "...";
     return text;
 }

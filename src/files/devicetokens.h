@@ -12,6 +12,9 @@
 
 namespace lumetra {
 
+// The longest token the reader takes as a number; a longer one fails as a whole.
+inline constexpr size_t kMaxDeviceTokenBytes = 128;
+
 class DeviceTokenReader {
 public:
     // Fills up to size bytes at destination; returns how many were stored, 0 at the end.
@@ -27,7 +30,7 @@ public:
     Status ReadDouble(double& value);
     Status ReadFloat(float& value);
 
-    // The last token read (cut to its first 32 bytes), for error messages.
+    // The last token read (cut to its first 32 bytes, control bytes escaped), for error messages.
     std::string LastToken() const;
     // 1-based number of the last token read.
     int64_t TokenNumber() const { return tokenNumber_; }
@@ -39,12 +42,11 @@ private:
     template <typename T>
     Status Parse(T& value);
 
-    static constexpr size_t kMaxTokenBytes = 128;
     Source source_;
     std::array<char, 16384> buffer_{};
     size_t position_ = 0;
     size_t filled_ = 0;
-    std::array<char, kMaxTokenBytes> token_{};
+    std::array<char, kMaxDeviceTokenBytes> token_{};
     size_t tokenLength_ = 0;
     bool tokenTooLong_ = false;
     int64_t tokenNumber_ = 0;

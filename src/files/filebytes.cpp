@@ -83,15 +83,24 @@ std::string FileTimeText(const std::string& path) {
 }
 
 std::vector<std::string> FileNamesIn(const std::string& folder, bool (*matches)(std::string_view name)) {
+    int ignored = 0;
+    return FileNamesIn(folder, matches, ignored);
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder, bool (*matches)(std::string_view name),
+                                     int& errorNumber) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        std::string name = entry.path().filename().string();
+    // Stepped with increment(error): a folder that fails while it is read reports instead of throwing.
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
         std::error_code typeError;
         // is_regular_file follows links; FIFOs, devices and folders are passed over.
-        if (name.starts_with('.') || !matches(name) || !entry.is_regular_file(typeError)) continue;
+        if (name.starts_with('.') || !matches(name) || !entry->is_regular_file(typeError)) continue;
         names.push_back(std::move(name));
     }
+    errorNumber = error.value();
     std::sort(names.begin(), names.end());
     return names;
 }

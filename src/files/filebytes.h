@@ -37,6 +37,9 @@ std::string FileTimeText(const std::string& path);
 // Names of the regular files (or links to them) in folder that `matches` accepts, leaving out
 // names that begin with "."; sorted. Empty when the folder cannot be listed.
 std::vector<std::string> FileNamesIn(const std::string& folder, bool (*matches)(std::string_view name));
+// The same, with the system's error when the folder cannot be listed (0 when it was listed).
+std::vector<std::string> FileNamesIn(const std::string& folder, bool (*matches)(std::string_view name),
+                                     int& errorNumber);
 
 // The system's text for an error number ("No space left on device").
 std::string SystemErrorText(int errorNumber);

@@ -50,16 +50,17 @@ std::string WriteTarget(std::string path) {
     return path;
 }
 
-// A new, empty file beside path with a name no other writer uses; the kernel applies the umask to
-// its 0666, so no thread has to read or change the process's umask.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+// A new, empty file beside path with a name no other writer uses, recorded for removal on a signal
+// (entry); the kernel applies the umask to its 0666, so no thread has to read or change the
+// process's umask.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary, int& entry) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string folder = FolderOf(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = (folder.empty() ? std::string(".") : folder) + "/.lumetra-";
         for (int k = 0; k < 6; ++k) temporary += kLetters[random() % (sizeof kLetters - 1)];
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = CreateTemporaryFile(temporary.c_str(), O_WRONLY | O_CLOEXEC, 0666, entry);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -76,9 +77,9 @@ FileWriteResult WriteAndClose(Descriptor& file, std::span<const uint8_t> bytes, 
 FileWriteResult WriteThroughTemporary(const std::string& target, const struct stat* replaced,
                                       std::span<const uint8_t> bytes) {
     std::string temporary;
-    Descriptor file(CreateTemporaryBeside(target, temporary));
+    int entry = -1;
+    Descriptor file(CreateTemporaryBeside(target, temporary, entry));
     if (file.Get() < 0) return Failed(errno);
-    const int entry = RegisterTemporaryFile(temporary.c_str());
     if (replaced) {
         // Owner first: a change of owner can clear the set-id bits that the mode then restores.
         [[maybe_unused]] const int ignored = ::fchown(file.Get(), replaced->st_uid, replaced->st_gid);

@@ -23,7 +23,8 @@ bool LoadScenario(const std::string& nameOrFile, Scenario& scenario, std::string
     if (!nameOrFile.ends_with(".json")) {
         const NamedScenario* named = FindNamedScenario(nameOrFile);
         if (named == nullptr) {
-            error = "no scenario named \"" + nameOrFile + "\" (give a name from the library or a .json file)";
+            error = "no scenario named \"" + EscapeControlBytes(nameOrFile) +
+                    "\" (give a name from the library or a .json file)";
             return false;
         }
         return ParseScenario(named->json, scenario, error);
@@ -34,7 +35,7 @@ bool LoadScenario(const std::string& nameOrFile, Scenario& scenario, std::string
         return false;
     }
     if (!ParseScenario(std::string(bytes.begin(), bytes.end()), scenario, error)) {
-        error = nameOrFile + ": " + error;
+        error = EscapeControlBytes(nameOrFile) + ": " + error;
         return false;
     }
     if (scenario.name.empty()) scenario.name = std::filesystem::path(nameOrFile).stem().string();
