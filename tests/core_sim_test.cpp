@@ -72,6 +72,15 @@ TEST(ScenarioLibrary, LoadsByNameOrFile) {
     EXPECT_FALSE(LoadScenario(path.string(), s, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+
+    // The name names the output files: one that would leave the output folder is refused.
+    for (const char* name : {"../escape", "a/b", ".."}) {
+        std::ofstream(path) << R"({"name": ")" << name
+                            << R"(", "rangeIndex": 2, "pulseWidthNs": 10, "wavelengthNm": 1310, "fiberLengthKm": 1})";
+        EXPECT_FALSE(LoadScenario(path.string(), s, error)) << name;
+        EXPECT_NE(error.find("not a plain file name"), std::string::npos) << error;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(ScenarioParsing, RejectsBadScenariosWithAReason) {

@@ -39,6 +39,12 @@ bool LoadScenario(const std::string& nameOrFile, Scenario& scenario, std::string
         return false;
     }
     if (scenario.name.empty()) scenario.name = std::filesystem::path(nameOrFile).stem().string();
+    // The name becomes the output files' names inside --out: it must stay a plain file name.
+    if (scenario.name.find('/') != std::string::npos || scenario.name == "." || scenario.name == "..") {
+        error = EscapeControlBytes(nameOrFile) + ": the name \"" + EscapeControlBytes(scenario.name) +
+                "\" is not a plain file name";
+        return false;
+    }
     return true;
 }
 
