@@ -1,6 +1,8 @@
 // Loading a trace file into a slot, saving one slot, and the floor: reading the same bytes into a
 // reused buffer. Runs over the shared real instrument files (when present) and our own
-// 16,384-point demo file, then prints each file's load/floor ratio and their median.
+// 16,384-point demo file, then prints each file's load/floor ratio, their median and the median
+// load time. Spreading the points of a file over the slot is measured alone, in the form a load
+// takes and in the plain one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,25 +78,14 @@ void Save(benchmark::State& state, const std::string& path) {
     set->supplier.supplierName = "QUARLO";  // the full own-brand layout
     const std::string target = (fs::temp_directory_path() / "lumetra-bench-save.sor").string();
     for (auto _ : state) {
-        if (!WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target))
-            state.SkipWithError("unwritable");
+        if (!WriteSlot(image, *set, 0, set->slots[0].acquiredAt, target)) state.SkipWithError("unwritable");
     }
     fs::remove(target);
 }
 
-// Scaling one slot's 16,384 spread samples in place by a file's scale factor (1,000 needs none).
-void Scale(benchmark::State& state) {
-    SampleArray samples;
-    for (size_t u = 0; u < samples.size(); ++u) samples[u] = static_cast<uint16_t>(u * 7919);
-    const auto scale = static_cast<uint32_t>(state.range(0));
-    for (auto _ : state) {
-        ScaleComplements(samples.data(), samples.size(), scale);
-        benchmark::DoNotOptimize(samples.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
-}
-
-// Spreading and scaling N points over one slot's 16,384 samples: args N and the scale factor.
+// Spreading and scaling N points over one slot's 16,384 samples: args N and the scale factor; the
+// form a load uses, and the plain one it replaces where the processor has the vector form.
+template <auto kSpread>
 void Spread(benchmark::State& state) {
     const auto total = static_cast<size_t>(state.range(0));
     const auto scale = static_cast<uint32_t>(state.range(1));
@@ -102,13 +93,24 @@ void Spread(benchmark::State& state) {
     for (size_t i = 0; i < points.size(); ++i) points[i] = static_cast<uint8_t>(i * 7919 >> (i % 2 * 8));
     alignas(64) SampleArray samples;
     for (auto _ : state) {
-        SpreadScaledComplements(points.data(), total, total, samples.size(), scale, samples.data());
+        kSpread(points.data(), total, total, samples.size(), scale, samples.data());
         benchmark::DoNotOptimize(samples.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(samples.size()));
 }
 
-// Keeps the mean real time of every run by name, and prints the console report as usual.
+// Point counts of real files (a 1.47 scale as some instruments store it), repeating and thinning.
+void SpreadArgs(benchmark::internal::Benchmark* bench) {
+    bench->Args({4092, 1000})->Args({15692, 1000})->Args({15692, 1470})->Args({31923, 1470})->Args({38029, 1000});
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Keeps the CPU time of every run by name, and prints the console report as usual.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -133,33 +135,26 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Parse/" + name).c_str(), Parse, file.string());
     }
     benchmark::RegisterBenchmark("SaveSlot/demo-1310.sor", Save, files.front().string());
-    benchmark::RegisterBenchmark("ScaleSamples", Scale)->Arg(1470)->Arg(1)->Arg(65535);
-    benchmark::RegisterBenchmark("SpreadSamples", Spread)
-        ->Args({4092, 1000})
-        ->Args({15692, 1000})
-        ->Args({15692, 1470})
-        ->Args({31923, 1470})
-        ->Args({38029, 1000})
-        ->Args({300000, 1000});
+    benchmark::RegisterBenchmark("SpreadSamples", Spread<SpreadScaledComplements>)->Apply(SpreadArgs);
+    benchmark::RegisterBenchmark("SpreadSamplesPlain", Spread<SpreadScaledComplementsPlain>)->Apply(SpreadArgs);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::vector<double> ratios;
+    std::vector<double> loads;
     std::printf("\n%-70s %8s\n", "file", "load/floor");
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
         const auto load = reporter.times.find("Load/" + name);
         const auto floor = reporter.times.find("Floor/" + name);
         if (load == reporter.times.end() || floor == reporter.times.end()) continue;
+        loads.push_back(load->second);
         ratios.push_back(load->second / floor->second);
         std::printf("%-70s %8.2f\n", name.c_str(), ratios.back());
     }
     if (!ratios.empty()) {
-        std::sort(ratios.begin(), ratios.end());
-        const size_t middle = ratios.size() / 2;
-        const double median = ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
-        std::printf("median load/floor ratio over %zu files: %.2f (goal: at most 2), largest %.2f (goal: at most 3)\n",
-                    ratios.size(), median, ratios.back());
+        std::printf("median load over %zu files: %.0f ns; median load/floor ratio %.2f, largest %.2f\n", ratios.size(),
+                    Median(loads), Median(ratios), *std::max_element(ratios.begin(), ratios.end()));
     }
     benchmark::Shutdown();
     return 0;

@@ -66,9 +66,8 @@ uint16_t PlainScaledSample(uint16_t point, int32_t scale) {
 }
 
 // Sample u comes from point truncate(u x F), F = N / 16,384, scaled by the group's factor: the plain
-// formula at counts that repeat, thin a little, thin by more than 2 (points gathered one by one) and
-// pass the vectorised range, each with and without a factor, through a load and without vector
-// instructions.
+// formula at counts that repeat, thin by less than 2 (the vector form where the processor has it)
+// and thin by more, each with and without a factor, through a load and without vector instructions.
 TEST(SorSlot, SpreadingTakesEveryFthPoint) {
     for (const size_t total : {100, 8192, 16383, 16384, 16385, 20000, 25000, 31923, 32767, 32768, 38029, 65535, 65536,
                                100000, 262143, 300000}) {
@@ -79,13 +78,39 @@ TEST(SorSlot, SpreadingTakesEveryFthPoint) {
         for (const int16_t scale : {1000, 1470, 999}) {
             const auto set = LoadAlone(FileWithGroups({{points, scale}}));
             SampleArray plain{};
-            SpreadScaledComplementsPlain(words.Bytes().data(), total, total, kSamplesPerTrace, static_cast<uint32_t>(scale),
-                                         plain.data());
+            SpreadScaledComplementsPlain(words.Bytes().data(), total, total, kSamplesPerTrace,
+                                         static_cast<uint32_t>(scale), plain.data());
             const double f = total / 16384.0;
             for (size_t u = 0; u < kSamplesPerTrace; ++u) {
                 const uint16_t expected = PlainScaledSample(points[static_cast<size_t>(u * f)], scale);
                 ASSERT_EQ(set->slots[0].samples[u], expected) << total << ' ' << scale << ' ' << u;
                 ASSERT_EQ(plain[u], expected) << "plain " << total << ' ' << scale << ' ' << u;
+            }
+        }
+    }
+}
+
+// The vector form equals the plain one at the counts it takes (repeating, around 16,384, thinning up
+// to just below 2 x 16,384), with and without a scale, for every length up to 100 samples and
+// lengths near the whole slot, on exactly the points those samples need (no load may pass them).
+TEST(SorSlot, VectorSpreadEqualsThePlainOne) {
+    if (!SpreadVectorAvailable()) {
+        GTEST_SKIP() << "this processor lacks AVX-512 F, BW or VBMI: the vector spread is not tested here";
+    }
+    std::vector<size_t> lengths(101);
+    for (size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+    lengths.insert(lengths.end(), {1000, 16351, 16352, 16383, 16384});
+    for (const size_t total : {100, 8192, 16383, 16384, 16385, 20000, 31923, 32767}) {
+        for (const uint32_t scale : {1000u, 1470u, 999u, 65535u}) {
+            for (const size_t produced : lengths) {
+                const size_t count = produced == 0 ? 1 : (produced - 1) * total / kSamplesPerTrace + 1;
+                std::vector<uint8_t> points(2 * count);
+                for (size_t i = 0; i < points.size(); ++i) points[i] = static_cast<uint8_t>(i * 7919 >> (i % 2 * 8));
+                std::vector<uint16_t> vector(produced + 1, 777);
+                std::vector<uint16_t> plain(produced + 1, 777);
+                SpreadScaledComplements(points.data(), count, total, produced, scale, vector.data());
+                SpreadScaledComplementsPlain(points.data(), count, total, produced, scale, plain.data());
+                ASSERT_EQ(vector, plain) << total << ' ' << scale << ' ' << produced;
             }
         }
     }
@@ -117,9 +142,7 @@ TEST(SorSlot, ScaledSamplesEqualThePlainArithmeticForEveryPoint) {
     for (const uint32_t scale : {1000u, 1470u, 1u, 2u, 999u, 1001u, 32767u, 63999u, 64000u, 65535u}) {
         std::vector<uint16_t> samples(all.size());
         for (size_t p = 0; p < all.size(); ++p) samples[p] = static_cast<uint16_t>(65535 - p);
-        // Two calls, so that the points at both ends also take the one-at-a-time path.
-        ScaleComplements(samples.data(), 7, scale);
-        ScaleComplements(samples.data() + 7, samples.size() - 7, scale);
+        ScaleComplements(samples.data(), samples.size(), scale);
         for (size_t p = 0; p < all.size(); ++p)
             ASSERT_EQ(samples[p], PlainScaledSample(all[p], static_cast<int32_t>(scale))) << scale << ' ' << p;
     }

@@ -194,24 +194,40 @@ TEST(SorWriter, MapSizesMatchTheBytesWritten) {
 }
 
 // Every way of computing the CRC gives the register of the bit-by-bit definition, at every length
-// (each folding width with every tail) and at an odd start.
-TEST(SorChecksum, EqualsTheBitwiseCrcAtEveryLength) {
+// (each folding width with every tail) and at an odd start; a way the processor cannot run is skipped.
+class SorChecksumBy : public testing::TestWithParam<Crc16Method> {};
+
+TEST_P(SorChecksumBy, EqualsTheBitwiseCrcAtEveryLength) {
+    const Crc16Method method = GetParam();
+    if (!Crc16MethodAvailable(method)) {
+        GTEST_SKIP() << (method == Crc16Method::kCarrylessMultiply
+                             ? "this processor lacks PCLMULQDQ or SSE4.1"
+                             : "this processor lacks VPCLMULQDQ or AVX-512 F and BW")
+                     << ": this way of computing the CRC is not tested here";
+    }
     std::vector<uint8_t> bytes(1201);
     uint32_t state = 12345;
     for (uint8_t& byte : bytes) byte = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 16);
     const std::span<const uint8_t> odd = std::span(bytes).subspan(1);
     uint16_t crc = 0xFFFF;  // the bitwise register after `length` bytes
     for (size_t length = 0; length <= odd.size(); ++length) {
-        for (const Crc16Method method :
-             {Crc16Method::kTable, Crc16Method::kCarrylessMultiply, Crc16Method::kWideCarrylessMultiply}) {
-            ASSERT_EQ(Crc16CcittBy(method, odd.first(length)), crc) << length << ' ' << static_cast<int>(method);
-        }
+        ASSERT_EQ(Crc16CcittBy(method, odd.first(length)), crc) << length;
         ASSERT_EQ(Crc16Ccitt(odd.first(length)), crc) << length;
         if (length == odd.size()) break;
         crc ^= static_cast<uint16_t>(odd[length] << 8);
         for (int bit = 0; bit < 8; ++bit) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ 0x1021 : crc << 1);
     }
 }
+
+std::string MethodName(const testing::TestParamInfo<Crc16Method>& info) {
+    constexpr const char* kNames[] = {"Table", "CarrylessMultiply", "WideCarrylessMultiply"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SorChecksumBy,
+                         testing::Values(Crc16Method::kTable, Crc16Method::kCarrylessMultiply,
+                                         Crc16Method::kWideCarrylessMultiply),
+                         MethodName);
 
 // The checksum is the CRC-16 of every byte before it; a file with a wrong checksum still loads.
 TEST(SorChecksum, WrittenAsTheCrcOfTheBytesBeforeIt) {

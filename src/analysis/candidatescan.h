@@ -46,6 +46,8 @@ private:
     void SmallRise();
     bool SmallRiseHasShape(int p) const;
     void SlopeChange();
+    // A rise after a slope change with fiber on both sides, its peak within length samples of i.
+    void RiseAfterSlopeChange(int block, int length);
 
     void Prune();
     void PruneLossPair(int g);

@@ -16,6 +16,20 @@ namespace {
 
 using cleanup::PeakRemovedDeviation;
 
+constexpr int kLongRangeIndex = 8;  // the correction runs from this range index on
+constexpr int kLongPulseNs = 3000;  // and for pulses at least this long
+// The last event's entry word (a reflective one always passes) at least this.
+constexpr int kLastEventFrom = 5000;
+constexpr int kDeadZoneShortest = 5;
+constexpr int kDeadZoneLongest = 1000;
+constexpr double kNoisyDeviation = 50;  // an event whose local noise is above this is moved
+constexpr int kQuietEndFrom = 3000;     // a quiet non-reflective last event beyond this is moved too
+// A reflection is moved only when its rise over Z stays within this many times its noise, or
+// within the limit.
+constexpr double kReflectionRiseNoiseFactor = 3;
+constexpr double kReflectionRiseLimit = 2000.0;
+constexpr int kLevelWindow = 5;  // samples of the level at an event
+
 struct Line {
     double slope = 0;      // dB/km
     double intercept = 0;  // level at index 0
@@ -89,67 +103,140 @@ int LeavesLine(const SampleArray& s, const Line& line, int at, int z) {
     return r;
 }
 
+// The events with the local noise of each: removing an event removes its noise with it.
+class NoisyEvents {
+public:
+    explicit NoisyEvents(CAnalyse& a) : list_(a) {}
+
+    void MeasureNoise(const CAnalyse& a, const SampleArray& s, const AnalysisInputs& in) {
+        for (int k = 1; k <= list_.Count(); ++k) noise_[k] = LocalNoise(a, s, list_.Position(k), in);
+    }
+
+    EventListEditor& List() { return list_; }
+    const EventListEditor& List() const { return list_; }
+    double Noise(int k) const { return noise_[k]; }
+    bool Noisy(int k) const { return noise_[k] > kNoisyDeviation; }
+
+    void Remove(int k) {
+        std::copy(noise_.begin() + k + 1, noise_.begin() + list_.Count() + 1, noise_.begin() + k);
+        list_.Remove(k);
+    }
+
+private:
+    EventListEditor list_;
+    std::array<double, kEventListCapacity + 1> noise_{};  // by event number
+};
+
+bool LongPulseCorrectionApplies(CAnalyse& a) {
+    const AnalysisInputs& in = a.Inputs();
+    const EventListEditor list(a);
+    return in.rangeIndex >= kLongRangeIndex && in.pulseWidthNs >= kLongPulseNs && !list.Empty() &&
+           list.Raw(list.Count()) >= kLastEventFrom;
+}
+
+// One pass of the correction over the events, with the values it shares.
+class LongPulseCorrection {
+public:
+    explicit LongPulseCorrection(CAnalyse& a)
+        : a_(a),
+          s_(a.samples),
+          deadZone_(std::clamp(cleanup::DeadZoneLength(a.Inputs()), kDeadZoneShortest, kDeadZoneLongest)),
+          sigma_(a.Inputs().SlopePerSample()),
+          typical_(a.Inputs().Typical()),
+          events_(a) {}
+
+    void Run() {
+        events_.MeasureNoise(a_, s_, a_.Inputs());
+        for (int k = 1; k <= events_.List().Count();) k = Correct(k);
+    }
+
+private:
+    // Moves event k when it needs it and merges it with a neighbour the pulse smears it into.
+    // Returns the next event to look at: the one after k, which moves down one place when an event
+    // at or before k was removed.
+    int Correct(int k) {
+        if (!NeedsMoving(k)) return k + 1;
+        const int previous = PreviousFiberEnd(k);
+        const int at = events_.List().Position(k);
+        if (at - previous <= 2 * deadZone_) return k + 1;
+        const Line line = FiberLineBefore(a_, s_, previous, at, deadZone_, typical_);
+        events_.List().SetPosition(k, LeavesLine(s_, line, at, deadZone_), false);
+        const int removed = MergeSmearedPair(k);
+        return removed != 0 && removed <= k ? k : k + 1;
+    }
+
+    // A noisy event, or a quiet non-reflective last one far enough out; a reflection only when it
+    // is the last event, lies 2Z inside the trace and rises by no more than its noise allows.
+    bool NeedsMoving(int k) const {
+        const EventListEditor& list = events_.List();
+        const bool last = k == list.Count();
+        const int at = list.Position(k);
+        const bool moving = events_.Noisy(k) || (last && !list.Reflective(k) && at > kQuietEndFrom);
+        if (!list.Reflective(k)) return moving;
+        return moving && last && 2 * deadZone_ < at && at + 2 * deadZone_ < kSamplesPerTrace &&
+               MeanFrom(s_, at + 1, deadZone_) - MeanTo(s_, at, deadZone_) <=
+                   std::max(kReflectionRiseNoiseFactor * events_.Noise(k), kReflectionRiseLimit);
+    }
+
+    // Where the fiber before event k begins: the previous event, or the one before it when the
+    // previous is a noisy loss within 2Z of k (0 for the start of the trace).
+    int PreviousFiberEnd(int k) const {
+        const EventListEditor& list = events_.List();
+        const int at = list.Position(k);
+        int previous = k > 1 ? list.Position(k - 1) : 0;
+        if (k > 1 && !list.Reflective(k - 1) && events_.Noisy(k - 1) && at - previous < 2 * deadZone_) {
+            previous = k > 2 ? list.Position(k - 2) : 0;
+        }
+        return previous;
+    }
+
+    // Events closer than 6Z/5 are one event smeared by the pulse: the pair is k and the next event,
+    // or, for the last event, the one before and k. Removes one of the pair and returns its number;
+    // 0 when there is no pair.
+    int MergeSmearedPair(int k) {
+        const EventListEditor& list = events_.List();
+        const int smear = 6 * deadZone_ / 5;
+        const int count = list.Count();
+        int first = 0;
+        if (k < count && list.Position(k + 1) - list.Position(k) < smear) {
+            first = k;
+        } else if (k == count && k > 1 && list.Position(k) - list.Position(k - 1) < smear) {
+            first = k - 1;
+        }
+        if (first == 0) return 0;
+        const int removed = KeepsFirst(first) ? first + 1 : first;
+        events_.Remove(removed);
+        return removed;
+    }
+
+    // Of a smeared pair the reflection stays, or the lower of two reflections; of two losses the
+    // first, unless the trace falls between them by no more than twice the fiber's slope.
+    bool KeepsFirst(int first) const {
+        const EventListEditor& list = events_.List();
+        const int second = first + 1;
+        const int levelFirst = MeanTo(s_, list.Position(first), kLevelWindow);
+        const int levelSecond = MeanTo(s_, list.Position(second), kLevelWindow);
+        const bool reflectiveFirst = list.Reflective(first);
+        const bool reflectiveSecond = list.Reflective(second);
+        if (reflectiveFirst || reflectiveSecond) {
+            return ((reflectiveFirst || !reflectiveSecond) && levelFirst < levelSecond) ||
+                   (reflectiveFirst && !reflectiveSecond);
+        }
+        return Trunc((list.Position(second) - list.Position(first)) * 2 * sigma_) < levelFirst - levelSecond;
+    }
+
+    CAnalyse& a_;
+    const SampleArray& s_;
+    const int deadZone_;  // Z
+    const double sigma_;
+    const double typical_;
+    NoisyEvents events_;
+};
+
 }  // namespace
 
 void CorrectLongPulseEvents(CAnalyse& a) {
-    const SampleArray& s = a.samples;
-    const AnalysisInputs& in = a.Inputs();
-    EventListEditor list(a);
-    if (in.rangeIndex <= 7 || in.pulseWidthNs < 3000 || list.Empty() || list.Raw(list.Count()) < 5000) return;
-    const int z = std::clamp(cleanup::DeadZoneLength(in), 5, 1000);
-    const double sigma = in.SlopePerSample();
-    const double typ = in.Typical();
-    std::array<double, kEventListCapacity + 1> noise{};
-    for (int k = 1; k <= list.Count(); ++k) noise[k] = LocalNoise(a, s, list.Position(k), in);
-    const auto remove = [&](int k) {
-        std::copy(noise.begin() + k + 1, noise.begin() + list.Count() + 1, noise.begin() + k);
-        list.Remove(k);
-    };
-
-    for (int k = 1; k <= list.Count();) {
-        const int c = list.Count();
-        const int at = list.Position(k);
-        bool corrected = noise[k] > 50 || (k == c && !list.Reflective(k) && at > 3000);
-        if (list.Reflective(k)) {
-            corrected = corrected && k == c && 2 * z < at && at + 2 * z < kSamplesPerTrace &&
-                        MeanFrom(s, at + 1, z) - MeanTo(s, at, z) <= std::max(3 * noise[k], 2000.0);
-        }
-        int q = k > 1 ? list.Position(k - 1) : 0;
-        if (k > 1 && !list.Reflective(k - 1) && noise[k - 1] > 50 && at - q < 2 * z) {
-            q = k > 2 ? list.Position(k - 2) : 0;
-        }
-        if (!corrected || at - q <= 2 * z) {
-            ++k;
-            continue;
-        }
-        const Line line = FiberLineBefore(a, s, q, at, z, typ);
-        list.SetPosition(k, LeavesLine(s, line, at, z), false);
-
-        // Events closer than 6Z/5 are one event smeared by the pulse.
-        int x = 0;
-        if (k < c && list.Position(k + 1) - list.Position(k) < 6 * z / 5) {
-            x = k;
-        } else if (k == c && k > 1 && list.Position(k) - list.Position(k - 1) < 6 * z / 5) {
-            x = k - 1;
-        }
-        if (x == 0) {
-            ++k;
-            continue;
-        }
-        const int y = x + 1;
-        const int mx = MeanTo(s, list.Position(x), 5);
-        const int my = MeanTo(s, list.Position(y), 5);
-        const bool rx = list.Reflective(x);
-        const bool ry = list.Reflective(y);
-        const bool removeY = rx || ry ? ((rx || !ry) && mx < my) || (rx && !ry)
-                                      : Trunc((list.Position(y) - list.Position(x)) * 2 * sigma) < mx - my;
-        if (removeY) {
-            remove(y);
-            ++k;
-        } else {
-            remove(x);
-        }
-    }
+    if (LongPulseCorrectionApplies(a)) LongPulseCorrection(a).Run();
 }
 
 }  // namespace lumetra

@@ -1,8 +1,7 @@
-// Sample u takes point (u x N) >> 14. Up to N = 4 x 16,384 the offsets of a block's points from its
-// first follow from u x N mod 2^14 alone, and byte permutations pick the points from 64-byte loads
-// (one load where points repeat, two where they thin by less than 2, two for each 16 samples where
-// by less than 4); farther apart, gathers of 16 fetch them, with the products (u + j) x N kept in
-// vector lanes that grow by addition. No multiplication is left in the loops.
+// Sample u takes point (u x N) >> 14. Below N = 2 x 16,384 the points of 32 consecutive samples lie
+// within 64 consecutive points, and their offsets from the first follow from u x N mod 2^14 alone:
+// a two-source byte permutation picks them from two 64-byte loads. No multiplication is left in the
+// loop.
 #include "files/samplespreadavx512.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -26,6 +25,7 @@ namespace {
 constexpr unsigned kBlock = 32;       // samples per store
 constexpr unsigned kIndexShift = 14;  // 16,384 samples
 static_assert(kSamplesPerTrace == 1 << kIndexShift);
+static_assert(kSpreadAvx512Totals == 2 * kSamplesPerTrace);
 
 // The scale's constants in 16-bit lanes: q, and m split into its high and low 16 bits.
 struct ScaleLanes {
@@ -65,16 +65,15 @@ LUMETRA_AVX512 inline void StoreBlock(__m512i picked, [[maybe_unused]] const Sca
 // the samples from u, (u x N) >> 14: that is (j N) >> 14, plus one where r reaches 2^14 - (j N mod
 // 2^14). Each block finds its offsets from r alone (a broadcast, a comparison and a masked
 // addition), as the byte indices 2I (low byte) and 2I + 1 (high byte) of each point, so no vector
-// value is carried from block to block. Lane j serves sample j mod `samples`.
+// value is carried from block to block. Lane j serves sample j.
 class PointOffsets {
 public:
-    LUMETRA_AVX512 PointOffsets(uint32_t total, uint32_t samples) {
+    LUMETRA_AVX512 explicit PointOffsets(uint32_t total) {
         alignas(64) uint16_t bytes[kBlock];
         alignas(64) uint16_t reach[kBlock];
-        for (uint32_t lane = 0; lane < kBlock; ++lane) {
-            const uint32_t j = lane % samples;
-            bytes[lane] = static_cast<uint16_t>(((j * total) >> kIndexShift) * 0x0202 + 0x0100);
-            reach[lane] = static_cast<uint16_t>((1u << kIndexShift) - ((j * total) & 0x3FFF));
+        for (uint32_t j = 0; j < kBlock; ++j) {
+            bytes[j] = static_cast<uint16_t>(((j * total) >> kIndexShift) * 0x0202 + 0x0100);
+            reach[j] = static_cast<uint16_t>((1u << kIndexShift) - ((j * total) & 0x3FFF));
         }
         withoutCarry_ = _mm512_load_si512(bytes);
         reach_ = _mm512_load_si512(reach);
@@ -91,17 +90,8 @@ private:
     __m512i reach_;
 };
 
-// The 32 points from first (fewer near the end: no point beyond the last is loaded), picked by
-// byte indices: where N is at most 16,384 the points of 32 samples lie within them.
-LUMETRA_AVX512 inline __m512i PickWithin32(const uint8_t* points, size_t count, uint32_t first, __m512i index) {
-    const size_t left = count - first;
-    const __m512i near = left >= 32 ? _mm512_loadu_si512(points + 2 * first)
-                                    : _mm512_maskz_loadu_epi16((1u << left) - 1, points + 2 * first);
-    return _mm512_permutexvar_epi8(index, near);
-}
-
-// The 64 points from first (fewer near the end), picked by byte indices: where N is below
-// 2 x 16,384 the points of 32 samples lie within them, and below 4 x 16,384 those of 16 samples.
+// The 64 points from first (fewer near the end: no point beyond the last is loaded), picked by
+// byte indices.
 LUMETRA_AVX512 inline __m512i PickWithin64(const uint8_t* points, size_t count, uint32_t first, __m512i index) {
     const size_t left = count - first;
     if (left >= 64) {
@@ -113,78 +103,18 @@ LUMETRA_AVX512 inline __m512i PickWithin64(const uint8_t* points, size_t count, 
         _mm512_maskz_loadu_epi16(left <= 32 ? 0u : (1u << (left - 32)) - 1, points + 2 * (first + 32)));
 }
 
-// 32 samples at a time, their points picked from those after the block's first by kPick: one load
-// and a one-source permutation where points repeat, two loads and a two-source one where they thin
-// by less than 2.
-template <bool kScaled, __m512i (*kPick)(const uint8_t*, size_t, uint32_t, __m512i)>
-LUMETRA_AVX512 size_t SpreadPicking(const uint8_t* points, size_t count, uint32_t total, size_t produced,
-                                    const ScaleLanes& scale, uint16_t* out) {
-    const PointOffsets offsets(total, kBlock);
+template <bool kScaled>
+LUMETRA_AVX512 size_t Spread(const uint8_t* points, size_t count, uint32_t total, size_t produced,
+                             const ScaleLanes& scale, uint16_t* out) {
+    const PointOffsets offsets(total);
     const uint32_t advance = total * kBlock;
     uint32_t product = 0;  // u x N
     size_t u = 0;
     for (; u + kBlock <= produced; u += kBlock, product += advance) {
-        const __m512i picked = kPick(points, count, product >> kIndexShift, offsets.Of(product & 0x3FFF));
+        const __m512i picked = PickWithin64(points, count, product >> kIndexShift, offsets.Of(product & 0x3FFF));
         StoreBlock<kScaled>(picked, scale, out + u);
     }
     return u;
-}
-
-// Where N is below 4 x 16,384 the points of 16 samples lie within 64 consecutive ones: a block is
-// two such halves, each picked by a two-source byte permutation into the low half of a vector.
-template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadThinning(const uint8_t* points, size_t count, uint32_t total, size_t produced,
-                                     const ScaleLanes& scale, uint16_t* out) {
-    constexpr uint32_t kHalf = kBlock / 2;
-    const PointOffsets offsets(total, kHalf);
-    const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
-    const uint32_t advance = total * kHalf;
-    uint32_t product = 0;  // u x N
-    size_t u = 0;
-    for (; u + kBlock <= produced; u += kBlock, product += 2 * advance) {
-        const uint32_t second = product + advance;
-        const __m512i firstHalf = PickWithin64(points, count, product >> kIndexShift, offsets.Of(product & 0x3FFF));
-        const __m512i secondHalf = PickWithin64(points, count, second >> kIndexShift, offsets.Of(second & 0x3FFF));
-        StoreBlock<kScaled>(_mm512_permutex2var_epi64(firstHalf, lowHalves, secondHalf), scale, out + u);
-    }
-    return u;
-}
-
-// Two gathers of 16 points, each read as the 32-bit word that begins with it, and the low halves of
-// the 32 words in sample order. The caller keeps the word of the last point within the points.
-template <bool kScaled>
-LUMETRA_AVX512 size_t SpreadFar(const uint8_t* points, size_t count, uint32_t total, size_t produced,
-                                const ScaleLanes& scale, uint16_t* out) {
-    const __m512i n = _mm512_set1_epi32(static_cast<int>(total));
-    __m512i products = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), n);
-    const __m512i half = _mm512_slli_epi32(n, 4);
-    const __m512i step = _mm512_slli_epi32(n, 5);
-    const __m512i lowHalves = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28,
-                                               26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
-    size_t u = 0;
-    for (; u + kBlock <= produced; u += kBlock) {
-        const uint64_t last = (uint64_t{u} + kBlock - 1) * total >> kIndexShift;
-        if (last + 1 >= count) break;
-        const __m512i first16 = _mm512_i32gather_epi32(_mm512_srli_epi32(products, kIndexShift), points, 2);
-        const __m512i next16 =
-            _mm512_i32gather_epi32(_mm512_srli_epi32(_mm512_add_epi32(products, half), kIndexShift), points, 2);
-        StoreBlock<kScaled>(_mm512_permutex2var_epi16(first16, lowHalves, next16), scale, out + u);
-        products = _mm512_add_epi32(products, step);
-    }
-    return u;
-}
-
-template <bool kScaled>
-LUMETRA_AVX512 size_t Spread(const uint8_t* points, size_t count, uint32_t total, size_t produced,
-                             const ScaleLanes& scale, uint16_t* out) {
-    if (total <= kSamplesPerTrace) {
-        return SpreadPicking<kScaled, PickWithin32>(points, count, total, produced, scale, out);
-    }
-    if (total < 2 * kSamplesPerTrace) {
-        return SpreadPicking<kScaled, PickWithin64>(points, count, total, produced, scale, out);
-    }
-    if (total < 4 * kSamplesPerTrace) return SpreadThinning<kScaled>(points, count, total, produced, scale, out);
-    return SpreadFar<kScaled>(points, count, total, produced, scale, out);
 }
 
 }  // namespace

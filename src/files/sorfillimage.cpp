@@ -11,6 +11,13 @@ namespace lumetra {
 
 namespace {
 
+constexpr int kTenthsPerNm = 10;             // the actual wavelength is in 0.1 nm
+constexpr uint32_t kTenthsPerSecond = 10;    // the averaging time is in 0.1 s
+constexpr uint32_t kLargestAveragingTime = 65535;
+constexpr double kSpacingPoints = 10000;  // the data spacing is the time of this many samples
+constexpr double kTenthsOfMetrePerKm = 10000;
+constexpr int kDefaultWavelengthIndex = 1;  // 1310 nm stands for an index outside the table
+
 const char* UnitsCode(LengthUnit unit) {
     switch (unit) {
     case LengthUnit::kft:
@@ -24,7 +31,7 @@ const char* UnitsCode(LengthUnit unit) {
 }
 
 int ValidWavelengthIndex(int index) {
-    return (index >= 0 && index < kWavelengthCount) ? index : 1;
+    return (index >= 0 && index < kWavelengthCount) ? index : kDefaultWavelengthIndex;
 }
 
 // Events of the slot; a start event is put in front when the first row is not at sample 0.
@@ -58,6 +65,86 @@ void FillEvents(CSorFileRW& image, const TraceRecord& slot, double spacingM, dou
     }
 }
 
+// The wavelength, group index, units, range, averaging and date of the fixed parameters.
+void FillAcquisition(CSorFileRW& image, const TraceSet& set, int wavelength, int64_t timeStamp) {
+    const TestCondition& condition = set.condition;
+    const uint16_t nm = kWavelengthNm[wavelength];
+    SorFxdParams& fxd = image.fxdParams;
+    image.genParams.nominalWavelength = nm;
+    fxd.actualWavelength = static_cast<uint16_t>(nm * kTenthsPerNm);
+    fxd.groupIndex = StoredGroupIndex(set.groupIndexTable[wavelength]);
+    fxd.unitsOfDistance = UnitsCode(condition.lengthUnit);
+    // The range is the same time in every file of one save, so that the files group again when
+    // opened: it is taken at the test condition's wavelength, not at each slot's group index.
+    const int conditionWavelength = ValidWavelengthIndex(condition.wavelengthIndex);
+    const double rangeSpacingM = SpacingForRange(set.groupIndexTable, condition.rangeIndex, conditionWavelength);
+    fxd.acquisitionRange = static_cast<uint32_t>(
+        KmToTravelTime(kSamplesPerTrace * rangeSpacingM / 1000, set.groupIndexTable[conditionWavelength]));
+    fxd.acquisitionRangeDistance = 0;
+    fxd.averageCount = AveragingTimeOf(condition);
+    fxd.averagingTime =
+        static_cast<uint16_t>(std::min<uint32_t>(fxd.averageCount * kTenthsPerSecond, kLargestAveragingTime));
+    fxd.dateTimeStamp = static_cast<uint32_t>(timeStamp);
+}
+
+// One pulse width with its data spacing: the travel time of kSpacingPoints samples.
+void FillPulseAndSpacing(SorFxdParams& fxd, uint16_t pulseWidthNs, double spacingM, double n) {
+    fxd.pulseWidthCount = 1;
+    fxd.pulseWidths.assign(1, pulseWidthNs);
+    fxd.dataSpacing.assign(1, static_cast<uint32_t>(KmToTravelTime(spacingM / 1000 * kSpacingPoints, n)));
+    fxd.pointsPerPulse.assign(1, kSamplesPerTrace);
+}
+
+// Rounded, not truncated: 0.02 dB is 0.0199999996 as a float, and must stay 20 through any number
+// of save and load cycles.
+void FillThresholds(SorFxdParams& fxd, const AnalysisThresholds& thresholds) {
+    fxd.lossThreshold = RoundedThousandths<uint16_t>(thresholds.lossDb);
+    fxd.reflectanceThreshold = RoundedThousandths<uint16_t>(thresholds.returnLossDb);
+    fxd.endOfFiberThreshold = RoundedThousandths<uint16_t>(thresholds.endLossDb);
+}
+
+// The own-brand values: the test condition's modes, the markers, and the first slot's receive fiber
+// and reserved values, distances in tenths of a metre at the file's group index.
+void FillOwnValues(CSorFileRW& image, const TraceSet& set) {
+    const TestCondition& condition = set.condition;
+    const TraceRecord& first = set.slots[0];
+    const uint32_t groupIndex = image.fxdParams.groupIndex;
+    SorOwnValues& values = image.spclProprietary.own;
+    values.testMode = condition.testMode;
+    values.abDisplayMode = condition.abDisplayMode;
+    values.resolutionMode = condition.resolutionMode;
+    values.unused = 0;
+    values.auxMode = condition.auxMode;
+    values.markerA = set.markerA;
+    values.markerB = set.markerB;
+    auto tenthsOfMetre = [&](int32_t time) {
+        return TruncateTo<int32_t>(TravelTimeToKm(time, groupIndex) * kTenthsOfMetrePerKm + 0.5);
+    };
+    values.receiveFiberTime = first.fiber.receiveFiberTime;
+    values.receiveFiberDistance = tenthsOfMetre(first.fiber.receiveFiberTime);
+    values.reservedTime = first.reservedTime;
+    values.reservedDistance = tenthsOfMetre(first.reservedTime);
+    values.reservedWord1 = first.reservedWord1;
+    values.reservedWord2 = first.reservedWord2;
+}
+
+// The language code and the slot's fiber texts.
+void FillGeneralTexts(CSorFileRW& image, const FiberInformation& fiber) {
+    SorGenParams& gen = image.genParams;
+    gen.languageCode = image.Text().Chinese() ? "CH" : "EN";
+    gen.cableId = fiber.cableId;
+    gen.fiberId = fiber.fiberId;
+    gen.fiberType = fiber.fiberType;
+    gen.originatingLocation = fiber.startLocation;
+    gen.terminatingLocation = fiber.endLocation;
+    gen.cableCode = fiber.cableCode;
+    gen.dataFlag = fiber.dataFlag;
+    gen.userOffset = fiber.launchFiberTime;
+    gen.userOffsetDistance = fiber.launchFiberDistance;
+    gen.operatorName = fiber.operatorName;
+    gen.comment = fiber.comment;
+}
+
 }  // namespace
 
 void FillSupplierBlock(SorSupParams& sup, const SupplierInfo& supplier) {
@@ -80,90 +167,28 @@ void FillStartEvent(SorEvent& start, double spacingM, double n) {
 
 void FillImageFromSlot(CSorFileRW& image, const TraceSet& set, int slotIndex, int wavelengthIndex, int64_t timeStamp) {
     const TraceRecord& slot = set.slots[slotIndex];
-    const TestCondition& condition = set.condition;
-    const SupplierInfo& supplier = set.supplier;
-    FillSupplierBlock(image.supParams, supplier);
+    FillSupplierBlock(image.supParams, set.supplier);
     const bool own = image.IsOwnSupplier();
 
     const int wavelength = ValidWavelengthIndex(wavelengthIndex);
-    const uint16_t nm = kWavelengthNm[wavelength];
-    SorFxdParams& fxd = image.fxdParams;
-    SorGenParams& gen = image.genParams;
-    gen.nominalWavelength = nm;
-    fxd.actualWavelength = static_cast<uint16_t>(nm * 10);
-
     const double n = set.groupIndexTable[wavelength];
-    fxd.groupIndex = StoredGroupIndex(n);
-    fxd.unitsOfDistance = UnitsCode(condition.lengthUnit);
-    // The range is the same time in every file of one save, so that the files group again when
-    // opened: it is taken at the test condition's wavelength, not at each slot's group index.
-    const int conditionWavelength = ValidWavelengthIndex(condition.wavelengthIndex);
-    const double rangeSpacingM = SpacingForRange(set.groupIndexTable, condition.rangeIndex, conditionWavelength);
-    fxd.acquisitionRange = static_cast<uint32_t>(
-        KmToTravelTime(kSamplesPerTrace * rangeSpacingM / 1000, set.groupIndexTable[conditionWavelength]));
-    fxd.acquisitionRangeDistance = 0;
-    fxd.averageCount = AveragingTimeOf(condition);
-    fxd.averagingTime = static_cast<uint16_t>(std::min<uint32_t>(fxd.averageCount * 10, 65535));
-    fxd.dateTimeStamp = static_cast<uint32_t>(timeStamp);
-
+    FillAcquisition(image, set, wavelength, timeStamp);
+    // A set read from a file keeps the file's spacing; one measured here has its range's.
     const double spacingM = set.sorLoaded
                                 ? slot.sampleSpacing
-                                : SpacingForRange(set.groupIndexTable, condition.rangeIndex, slot.wavelengthIndex);
-    fxd.pulseWidthCount = 1;
-    fxd.pulseWidths.assign(1, condition.pulseWidthNs);
-    fxd.dataSpacing.assign(1, static_cast<uint32_t>(KmToTravelTime(spacingM / 1000 * 10000, n)));
-    fxd.pointsPerPulse.assign(1, kSamplesPerTrace);
-
-    if (own) {
-        // Rounded, not truncated: 0.02 dB is 0.0199999996 as a float, and must stay 20 through
-        // any number of save and load cycles.
-        fxd.lossThreshold = RoundedThousandths<uint16_t>(set.thresholds.lossDb);
-        fxd.reflectanceThreshold = RoundedThousandths<uint16_t>(set.thresholds.returnLossDb);
-        fxd.endOfFiberThreshold = RoundedThousandths<uint16_t>(set.thresholds.endLossDb);
-    }
-
+                                : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, slot.wavelengthIndex);
+    FillPulseAndSpacing(image.fxdParams, set.condition.pulseWidthNs, spacingM, n);
+    if (own) FillThresholds(image.fxdParams, set.thresholds);
     FillEvents(image, slot, spacingM, n);
-
-    if (own) {
-        const TraceRecord& first = set.slots[0];
-        SorOwnValues& values = image.spclProprietary.own;
-        values.testMode = condition.testMode;
-        values.abDisplayMode = condition.abDisplayMode;
-        values.resolutionMode = condition.resolutionMode;
-        values.unused = 0;
-        values.auxMode = condition.auxMode;
-        values.markerA = set.markerA;
-        values.markerB = set.markerB;
-        auto tenthsOfMetre = [&](int32_t time) {
-            return TruncateTo<int32_t>(TravelTimeToKm(time, fxd.groupIndex) * 10000 + 0.5);
-        };
-        values.receiveFiberTime = first.fiber.receiveFiberTime;
-        values.receiveFiberDistance = tenthsOfMetre(first.fiber.receiveFiberTime);
-        values.reservedTime = first.reservedTime;
-        values.reservedDistance = tenthsOfMetre(first.reservedTime);
-        values.reservedWord1 = first.reservedWord1;
-        values.reservedWord2 = first.reservedWord2;
-    }
-
-    gen.languageCode = image.Text().Chinese() ? "CH" : "EN";
-    const FiberInformation& fiber = slot.fiber;
-    gen.cableId = fiber.cableId;
-    gen.fiberId = fiber.fiberId;
-    gen.fiberType = fiber.fiberType;
-    gen.originatingLocation = fiber.startLocation;
-    gen.terminatingLocation = fiber.endLocation;
-    gen.cableCode = fiber.cableCode;
-    gen.dataFlag = fiber.dataFlag;
-    gen.userOffset = fiber.launchFiberTime;
-    gen.userOffsetDistance = fiber.launchFiberDistance;
-    gen.operatorName = fiber.operatorName;
-    gen.comment = fiber.comment;
+    if (own) FillOwnValues(image, set);
+    FillGeneralTexts(image, slot.fiber);
 
     image.PrepareBlocks(slot.eventCount);
     image.ComputeSizes();
 }
 
-FileWriteResult WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp, const std::string& path) {
+FileWriteResult WriteSlot(CSorFileRW& image, const TraceSet& set, int slot, int64_t timeStamp,
+                          const std::string& path) {
     image.Clear();
     image.SetSamples(set.slots[slot].samples.data(), kSamplesPerTrace);
     FillImageFromSlot(image, set, slot, set.slots[slot].wavelengthIndex, timeStamp);

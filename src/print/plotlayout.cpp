@@ -11,6 +11,55 @@ namespace lumetra {
 
 namespace {
 
+constexpr int kGridColumns = 10;       // dotted lines divide the box into this many columns
+constexpr int kGridRows = 5;           // and this many rows
+constexpr double kDbPerLevel = 0.001;  // sample levels are in 0.001 dB
+constexpr int kFullScaleDb = 50;       // the plot's height shows this many dB
+
+// Marker lines end h / kMarkerInset above the bottom, marker A's starts as far below the top.
+constexpr int kMarkerInset = 20;
+// A marker's label sits to the right of its line up to this many tenths of the width, beyond to
+// its left; kLabelGap pixels away.
+constexpr int kLabelSideTenths = 7;
+constexpr int kLabelGap = 3;
+
+// Event marks, in units of the page's mark scale z: the triangle hangs from 2 to 10 below the
+// level, 8 wide, and stands at least kMarkLowest high; the number (12 wide, 14 high) goes above
+// the level where the mark is lower than kNumberAboveBelow, below the triangle otherwise.
+constexpr int kMarkLowest = 10;
+constexpr int kTipBelowLevel = 2;
+constexpr int kBaseBelowLevel = 10;
+constexpr int kBaseHalfWidth = 4;
+constexpr int kNumberAboveBelow = 22;
+constexpr int kNumberHalfWidth = 6;
+constexpr int kNumberAboveTop = 12;
+constexpr int kNumberBelowTop = 12;
+constexpr int kNumberBelowBottom = 26;
+
+// The plot box in columns and rows: w - 1 columns, column k showing the samples from truncate(g x k)
+// at device x box.left + k + 1; levels from the bottom row up, 50 dB over the height.
+struct PlotFrame {
+    explicit PlotFrame(const PlotRect& plotBox)
+        : box(plotBox),
+          width(plotBox.Width()),
+          height(plotBox.Height()),
+          lastColumn(width - 2),
+          samplesPerColumn(static_cast<double>(kSamplesPerTrace) / (width - 1)) {}
+
+    int ColumnOf(int32_t sample) const { return static_cast<int>(sample / samplesPerColumn); }
+    int X(int column) const { return box.left + column + 1; }
+    // A level's height above the bottom row in pixels, not limited to the box.
+    int LevelHeight(int32_t level) const { return static_cast<int>(level * kDbPerLevel * (height - 1) / kFullScaleDb); }
+    // The device row of a level, kept inside the box.
+    int Row(int32_t level) const { return box.bottom - 1 - std::clamp(LevelHeight(level), 0, height - 1); }
+
+    PlotRect box;
+    int width;
+    int height;
+    int lastColumn;
+    double samplesPerColumn;  // g
+};
+
 // Column means of one trace: column k averages the m = ceil(g) samples from truncate(g x k).
 std::vector<int32_t> ColumnMeans(const SampleArray& samples, int columns, double g) {
     const int m = std::max(1, static_cast<int>(std::ceil(g)));
@@ -48,13 +97,106 @@ Stretches StretchColumns(const PlotInputs& in, int lastColumn, double g) {
 }
 
 PlotPolyline Polyline(PlotColour colour, int slot, const std::vector<int32_t>& means, int from, int to,
-                      const PlotRect& box, int height) {
+                      const PlotFrame& frame) {
     PlotPolyline line{colour, slot, {}};
-    for (int k = from; k <= to && k < static_cast<int>(means.size()); ++k) {
-        const int level = std::clamp(static_cast<int>(means[k] * 0.001 * (height - 1) / 50), 0, height - 1);
-        line.points.push_back({box.left + k + 1, box.bottom - 1 - level});
-    }
+    for (int k = from; k <= to && k < static_cast<int>(means.size()); ++k)
+        line.points.push_back({frame.X(k), frame.Row(means[k])});
     return line;
+}
+
+void LayoutGrid(const PlotFrame& frame, PlotGeometry& plot) {
+    const PlotRect& box = frame.box;
+    for (int j = 1; j < kGridColumns; ++j) plot.gridX.push_back(box.left + frame.width * j / kGridColumns);
+    for (int j = 1; j < kGridRows; ++j) plot.gridY.push_back(box.bottom - frame.height * j / kGridRows);
+}
+
+// Column means of every trace; the launch and receive stretches in their own colour, the rest in
+// the trace's.
+void LayoutCurves(const PlotInputs& in, const PlotFrame& frame, PlotGeometry& plot) {
+    const int lastColumn = frame.lastColumn;
+    const Stretches s = StretchColumns(in, lastColumn, frame.samplesPerColumn);
+    for (int k = 0; k < static_cast<int>(in.traces.size()); ++k) {
+        plot.columnMeans.push_back(ColumnMeans(in.traces[k], lastColumn + 1, frame.samplesPerColumn));
+        const auto& means = plot.columnMeans.back();
+        if (s.p1 > 0) plot.curves.push_back(Polyline(PlotColour::kLaunchReceive, k, means, 0, s.p1, frame));
+        plot.curves.push_back(Polyline(PlotColour::kTrace, k, means, s.p1, s.p2, frame));
+        if (s.p2 > 0 && s.p2 < lastColumn)
+            plot.curves.push_back(Polyline(PlotColour::kLaunchReceive, k, means, s.p2, lastColumn, frame));
+    }
+}
+
+// Marker A (0) or B (1) on the current trace: its line, a cross where it meets the curve, and its
+// distance in a label band, beside the line on the side with room.
+PlotMarker PlaceMarker(const PlotInputs& in, int marker, const PlotFrame& frame, const std::vector<int32_t>& current) {
+    const PlotRect& box = frame.box;
+    const int h = frame.height;
+    const PlotParams& p = in.params;
+    const bool isA = marker == 0;
+    const int column = std::clamp(frame.ColumnOf(isA ? in.markerA : in.markerB), 0, frame.lastColumn);
+    PlotMarker m;
+    m.x = frame.X(column);
+    m.top = box.top + (isA ? h / kMarkerInset : p.markerBStart.Of(h));
+    m.bottom = box.bottom - h / kMarkerInset;
+    m.cross = {m.x, frame.Row(current[column])};
+    m.crossHalf = h / p.crossDivisor;
+    m.colour = marker == in.activeMarker ? PlotColour::kActiveMarker : PlotColour::kInk;
+    const double km = isA ? in.markerAKm : in.markerBKm;
+    const std::string unit(UnitName(in.unit));
+    m.label.text = FormatText("%c:%.5f %s", isA ? 'A' : 'B', KmToUnit(km, in.unit), unit.c_str());
+    m.label.colour = m.colour;
+    m.label.vAlign = VAlign::kTop;
+    const int top = box.top + (isA ? p.aLabelTop : p.bLabelTop).Of(h);
+    const int bottom = box.top + (isA ? p.aLabelBottom : p.bLabelBottom).Of(h);
+    if (column < kLabelSideTenths * frame.width / 10) {
+        m.label.box = {m.x + kLabelGap, top, box.right, bottom};
+        m.label.hAlign = HAlign::kLeft;
+    } else {
+        m.label.box = {box.left, top, m.x - 1, bottom};
+        m.label.hAlign = HAlign::kRight;
+    }
+    return m;
+}
+
+// Event marks of the current trace, numbered as the event table numbers them.
+std::vector<PlotEventMark> EventMarks(const PlotInputs& in, const PlotFrame& frame, const DeviceScale& scale) {
+    const PlotParams& p = in.params;
+    const double z = scale.X(p.zReferenceMm) / p.zDivisor;
+    auto zs = [z](double times) { return static_cast<int>(times * z); };
+    const SampleArray& samples = in.traces[in.currentSlot];
+    const int offset = EventNumberOffset(in.events, in.launchKm, in.spacing);
+    const int numbered = NumberedEventCount(in.events, in.receiveKm, in.spacing);
+    std::vector<PlotEventMark> marks;
+    for (int i = 0; i < static_cast<int>(in.events.size()); ++i) {
+        const int32_t sample = in.events[i].sampleIndex;
+        const int column = frame.ColumnOf(sample);
+        if (column < 0 || column > frame.lastColumn) continue;
+        const int32_t raw = sample < kSamplesPerTrace ? samples[sample] : 0;
+        const int level = std::min(std::max(frame.LevelHeight(raw), zs(kMarkLowest)), frame.height - 1);
+        const int x = frame.X(column);
+        const int y = frame.box.bottom - level - 1;
+        PlotEventMark mark;
+        mark.triangle = {PlotPoint{x, y + zs(kTipBelowLevel)},
+                         PlotPoint{x - zs(kBaseHalfWidth), y + zs(kBaseBelowLevel)},
+                         PlotPoint{x + zs(kBaseHalfWidth), y + zs(kBaseBelowLevel)}};
+        if (i + offset >= 0 && i < numbered) {
+            PlotText number;
+            number.text = std::to_string(i + offset);
+            number.hAlign = HAlign::kCentre;
+            number.colour = PlotColour::kEventMark;
+            const int left = x - zs(kNumberHalfWidth);
+            const int right = x + zs(kNumberHalfWidth);
+            if (level < zs(kNumberAboveBelow)) {
+                number.box = {left, y - zs(kNumberAboveTop), right, y + zs(kTipBelowLevel)};
+                number.vAlign = VAlign::kBottom;
+            } else {
+                number.box = {left, y + zs(kNumberBelowTop), right, y + zs(kNumberBelowBottom)};
+                number.vAlign = VAlign::kTop;
+            }
+            mark.number = number;
+        }
+        marks.push_back(mark);
+    }
+    return marks;
 }
 
 }  // namespace
@@ -82,91 +224,13 @@ PlotInputs PlotInputsOf(const PrintRequest& request, const PlotParams& params) {
 PlotGeometry LayoutPlot(const PlotInputs& in, const PlotRect& box, const DeviceScale& scale) {
     PlotGeometry plot;
     plot.box = box;
-    const int w = box.Width();
-    const int h = box.Height();
-    if (w < 3 || h < 3 || in.traces.empty()) return plot;
-    for (int j = 1; j <= 9; ++j) plot.gridX.push_back(box.left + w * j / 10);
-    for (int j = 1; j <= 4; ++j) plot.gridY.push_back(box.bottom - h * j / 5);
-
-    // Curves: the launch and receive stretches in their own colour, the rest in the trace's.
-    const int lastColumn = w - 2;
-    const double g = static_cast<double>(kSamplesPerTrace) / (w - 1);
-    const Stretches s = StretchColumns(in, lastColumn, g);
-    for (int k = 0; k < static_cast<int>(in.traces.size()); ++k) {
-        plot.columnMeans.push_back(ColumnMeans(in.traces[k], lastColumn + 1, g));
-        const auto& means = plot.columnMeans.back();
-        if (s.p1 > 0) plot.curves.push_back(Polyline(PlotColour::kLaunchReceive, k, means, 0, s.p1, box, h));
-        plot.curves.push_back(Polyline(PlotColour::kTrace, k, means, s.p1, s.p2, box, h));
-        if (s.p2 > 0 && s.p2 < lastColumn)
-            plot.curves.push_back(Polyline(PlotColour::kLaunchReceive, k, means, s.p2, lastColumn, box, h));
-    }
-
-    // Markers on the current trace.
-    const auto& current = plot.columnMeans[in.currentSlot];
-    const SampleArray& samples = in.traces[in.currentSlot];
-    auto rowOf = [&](int32_t level) {
-        return box.bottom - 1 - std::clamp(static_cast<int>(level * 0.001 * (h - 1) / 50), 0, h - 1);
-    };
-    const PlotParams& p = in.params;
-    const std::string unit(UnitName(in.unit));
-    for (int marker = 0; marker < 2; ++marker) {
-        const int32_t sample = marker == 0 ? in.markerA : in.markerB;
-        const int column = std::clamp(static_cast<int>(sample / g), 0, lastColumn);
-        PlotMarker& m = plot.markers[marker];
-        m.x = box.left + column + 1;
-        m.top = box.top + (marker == 0 ? h / 20 : p.markerBStart.Of(h));
-        m.bottom = box.bottom - h / 20;
-        m.cross = {m.x, rowOf(current[column])};
-        m.crossHalf = h / p.crossDivisor;
-        m.colour = marker == in.activeMarker ? PlotColour::kActiveMarker : PlotColour::kInk;
-        const Fraction bandTop = marker == 0 ? p.aLabelTop : p.bLabelTop;
-        const Fraction bandBottom = marker == 0 ? p.aLabelBottom : p.bLabelBottom;
-        const double km = marker == 0 ? in.markerAKm : in.markerBKm;
-        m.label.text = FormatText("%c:%.5f %s", marker == 0 ? 'A' : 'B', KmToUnit(km, in.unit), unit.c_str());
-        m.label.colour = m.colour;
-        m.label.vAlign = VAlign::kTop;
-        const int top = box.top + bandTop.Of(h);
-        const int bottom = box.top + bandBottom.Of(h);
-        if (column < 7 * w / 10) {
-            m.label.box = {m.x + 3, top, box.right, bottom};
-            m.label.hAlign = HAlign::kLeft;
-        } else {
-            m.label.box = {box.left, top, m.x - 1, bottom};
-            m.label.hAlign = HAlign::kRight;
-        }
-    }
-
-    // Event marks of the current trace, numbered as the event table numbers them.
-    const double z = scale.X(p.zReferenceMm) / p.zDivisor;
-    auto zs = [z](double times) { return static_cast<int>(times * z); };
-    const int offset = EventNumberOffset(in.events, in.launchKm, in.spacing);
-    const int numbered = NumberedEventCount(in.events, in.receiveKm, in.spacing);
-    for (int i = 0; i < static_cast<int>(in.events.size()); ++i) {
-        const int32_t sample = in.events[i].sampleIndex;
-        const int x = static_cast<int>(sample / g);
-        if (x < 0 || x >= w - 1) continue;
-        const int32_t raw = sample < kSamplesPerTrace ? samples[sample] : 0;
-        const int level = std::min(std::max(static_cast<int>(raw * 0.001 * (h - 1) / 50), zs(10)), h - 1);
-        const int X = box.left + x + 1;
-        const int Y = box.bottom - level - 1;
-        PlotEventMark mark;
-        mark.triangle = {PlotPoint{X, Y + zs(2)}, PlotPoint{X - zs(4), Y + zs(10)}, PlotPoint{X + zs(4), Y + zs(10)}};
-        if (i + offset >= 0 && i < numbered) {
-            PlotText number;
-            number.text = std::to_string(i + offset);
-            number.hAlign = HAlign::kCentre;
-            number.colour = PlotColour::kEventMark;
-            if (level < zs(22)) {
-                number.box = {X - zs(6), Y - zs(12), X + zs(6), Y + zs(2)};
-                number.vAlign = VAlign::kBottom;
-            } else {
-                number.box = {X - zs(6), Y + zs(12), X + zs(6), Y + zs(26)};
-                number.vAlign = VAlign::kTop;
-            }
-            mark.number = number;
-        }
-        plot.eventMarks.push_back(mark);
-    }
+    if (box.Width() < 3 || box.Height() < 3 || in.traces.empty()) return plot;
+    const PlotFrame frame(box);
+    LayoutGrid(frame, plot);
+    LayoutCurves(in, frame, plot);
+    for (int marker = 0; marker < 2; ++marker)
+        plot.markers[marker] = PlaceMarker(in, marker, frame, plot.columnMeans[in.currentSlot]);
+    plot.eventMarks = EventMarks(in, frame, scale);
     return plot;
 }
 
