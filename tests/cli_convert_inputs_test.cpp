@@ -115,12 +115,14 @@ TEST(CliConvertInputs, ArgumentsThatDoNotExistAreNamedWithTheReason) {
 }
 
 TEST(CliConvertInputs, AFolderThatCannotBeListedIsNamedWithTheReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "runs as root, who may list every folder";
     test::TempFolder folder;
     std::filesystem::create_directory(folder.Path("private"));
     WriteDevice(folder.Path("private/a.otdr"));
+    ::chmod(folder.Path("").c_str(), 0755);  // others may reach the folder, just not list it
     ::chmod(folder.Path("private").c_str(), 0300);
-    const auto run = RunCli({"convert", folder.Path("private")});
+    // Root may list every folder: as root, the command runs as nobody.
+    const std::string asOrdinaryUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    const auto run = RunCli({"convert", folder.Path("private")}, asOrdinaryUser);
     ::chmod(folder.Path("private").c_str(), 0700);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err,
