@@ -10,9 +10,7 @@
 namespace lumetra {
 
 CAboutDlg::CAboutDlg(UiLanguage language, QWidget* parent) : QDialog(parent) {
-    const auto caption = [language](const TriText& text) {
-        return QString::fromUtf8(texts::CaptionText(text, language));
-    };
+    const auto caption = [language](const TriText& text) { return QString::fromUtf8(TextOrBuiltIn(text, language)); };
     setWindowTitle(caption(texts::kAboutCaption));
 
     auto* icon = new QLabel(this);

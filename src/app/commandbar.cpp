@@ -43,7 +43,7 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, UiLanguage language, 
 }
 
 void CCommandBar::SetTexts() {
-    auto text = [this](const TriText& caption) { return QString::fromUtf8(texts::CaptionText(caption, language_)); };
+    auto text = [this](const TriText& caption) { return QString::fromUtf8(TextOrBuiltIn(caption, language_)); };
     for (const auto& [menu, caption] : popups_) menu->setTitle(text(*caption));
     for (const auto& [command, action] : actions_) action->setText(text(*InfoOf(command).caption));
     for (const auto& [command, button] : buttons_) {

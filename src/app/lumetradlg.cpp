@@ -120,7 +120,7 @@ void CLumetraDlg::CreateControls() {
 
 void CLumetraDlg::SetTexts() {
     const auto caption = [this](const TriText& text) {
-        return QString::fromUtf8(texts::CaptionText(text, session_.Text().language));
+        return QString::fromUtf8(TextOrBuiltIn(text, session_.Text().language));
     };
     sidePanel_->SetCaptions();
     fileListLabel_->setText(caption(texts::kFileListLabel));

@@ -95,7 +95,7 @@ CSidePanel::CSidePanel(QWidget* client, UiLanguage language) : language_(languag
 }
 
 void CSidePanel::SetCaptions() {
-    auto text = [this](const TriText& caption) { return QString::fromUtf8(texts::CaptionText(caption, language_)); };
+    auto text = [this](const TriText& caption) { return QString::fromUtf8(TextOrBuiltIn(caption, language_)); };
     for (size_t i = 0; i < kGroups.size(); ++i) groups_[i]->setTitle(text(*kGroups[i].text));
     for (size_t i = 0; i < kLabels.size(); ++i) labels_[i]->setText(text(*kLabels[i].text));
     for (size_t i = 0; i < kValues.size(); ++i) {

@@ -54,7 +54,7 @@ QVariant CFileInformationModel::headerData(int section, Qt::Orientation orientat
     static constexpr const TriText* kHeaders[] = {&texts::kFileNumberColumn, &texts::kFileNameColumn,
                                                   &texts::kFileDateColumn};
     if (section < 0 || section >= 3) return {};
-    return QString::fromUtf8(texts::DialogText(*kHeaders[section], language_));
+    return QString::fromUtf8(TextOrBuiltIn(*kHeaders[section], language_));
 }
 
 }  // namespace lumetra

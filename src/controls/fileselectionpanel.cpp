@@ -31,7 +31,7 @@ std::vector<size_t> HighlightedRows(const QTableView* list) {
 CFileSelectionPanel::CFileSelectionPanel(UiLanguage language, const TriText& fileTypeLabel, const QString& fileType,
                                          FolderLister lister, QWidget* parent)
     : QWidget(parent), lister_(std::move(lister)) {
-    const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
+    const auto text = [language](const TriText& tri) { return QString::fromUtf8(TextOrBuiltIn(tri, language)); };
 
     folders_ = new QFileSystemModel(this);
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);

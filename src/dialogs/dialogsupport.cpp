@@ -9,8 +9,8 @@
 
 namespace lumetra {
 
-QString DialogText(const TriText& text, UiLanguage language) {
-    return QString::fromUtf8(SelectText(text, language).value_or(text.zhCN));
+QString QTextOrBuiltIn(const TriText& text, UiLanguage language) {
+    return QString::fromUtf8(lumetra::TextOrBuiltIn(text, language));
 }
 
 void SetUpDialog(QDialog& dialog, UiLanguage language, QSize size, const QString& title) {

@@ -16,7 +16,7 @@ namespace lumetra {
 class WindowPrompts;
 
 // The text in the language; language 2 keeps the built-in (Simplified Chinese) text.
-QString DialogText(const TriText& text, UiLanguage language);
+QString QTextOrBuiltIn(const TriText& text, UiLanguage language);
 
 // The dialog's font on every control, its fixed client size and its title.
 void SetUpDialog(QDialog& dialog, UiLanguage language, QSize size, const QString& title);

@@ -28,18 +28,18 @@ CEventOperate::CEventOperate(const EventDialogData& data, const TraceRecord& slo
     : QDialog(parent), data_(data), slot_(slot), spacingM_(spacingM), language_(language), prompts_(prompts) {
     const bool modify = data.mode == EventDialogMode::kModify;
     SetUpDialog(*this, language, QSize(480, modify ? 295 : 255),
-                DialogText(modify ? texts::kChangeEventCaption : texts::kAddEventCaption, language));
+                QTextOrBuiltIn(modify ? texts::kChangeEventCaption : texts::kAddEventCaption, language));
     const EventDialogFields shown = EventFieldsOf(data);
     // The left fields start at x 90 (Chinese) or 100, or further right when a label needs it.
-    const int leftFieldX = std::max(
-        IsChineseLanguage(language) ? 90 : 100,
-        15 + TextWidth(*this, {DialogText(texts::kEventNoLabel, language), DialogText(texts::kEventTypeLabel, language),
-                               DialogText(texts::kDialogAverageLossLabel, language),
-                               DialogText(texts::kDialogReturnLossLabel, language)}));
+    const int leftFieldX = std::max(IsChineseLanguage(language) ? 90 : 100,
+                                    15 + TextWidth(*this, {QTextOrBuiltIn(texts::kEventNoLabel, language),
+                                                           QTextOrBuiltIn(texts::kEventTypeLabel, language),
+                                                           QTextOrBuiltIn(texts::kDialogAverageLossLabel, language),
+                                                           QTextOrBuiltIn(texts::kDialogReturnLossLabel, language)}));
     const int firstRow = modify ? 65 : 25;
 
     if (modify) {
-        PlaceLabel(*this, DialogText(texts::kEventNoLabel, language), QRect(15, 20, leftFieldX - 15, kRowHeight));
+        PlaceLabel(*this, QTextOrBuiltIn(texts::kEventNoLabel, language), QRect(15, 20, leftFieldX - 15, kRowHeight));
         Place(new QLabel(QString::number(data.index + 1), this), QRect(leftFieldX, 20, kFieldWidth, kRowHeight),
               "eventNumber");
     }
@@ -47,11 +47,11 @@ CEventOperate::CEventOperate(const EventDialogData& data, const TraceRecord& slo
     auto placeRow = [&](int row, const TriText& leftLabel, QWidget* left, const QString& leftUnit,
                         const TriText& rightLabel, QWidget* right, const QString& rightUnit) {
         const int y = firstRow + 45 * row;
-        PlaceLabel(*this, DialogText(leftLabel, language), QRect(15, y, leftFieldX - 15, kRowHeight));
+        PlaceLabel(*this, QTextOrBuiltIn(leftLabel, language), QRect(15, y, leftFieldX - 15, kRowHeight));
         // The type combo has no unit after it and takes that room for its longest item.
         left->setGeometry(leftFieldX, y, leftUnit.isEmpty() ? kRightLabelX - 10 - leftFieldX : kFieldWidth, kRowHeight);
         if (!leftUnit.isEmpty()) PlaceLabel(*this, leftUnit, QRect(leftFieldX + 98, y, 50, kRowHeight));
-        PlaceLabel(*this, DialogText(rightLabel, language),
+        PlaceLabel(*this, QTextOrBuiltIn(rightLabel, language),
                    QRect(kRightLabelX, y, kRightFieldX - kRightLabelX, kRowHeight));
         right->setGeometry(kRightFieldX, y, kFieldWidth, kRowHeight);
         PlaceLabel(*this, rightUnit, QRect(kRightUnitX, y, 45, kRowHeight));
@@ -64,7 +64,7 @@ CEventOperate::CEventOperate(const EventDialogData& data, const TraceRecord& slo
 
     type_ = new QComboBox(this);
     type_->setObjectName(QStringLiteral("typeCombo"));
-    for (const TriText& item : texts::kEventTypeItems) type_->addItem(DialogText(item, language));
+    for (const TriText& item : texts::kEventTypeItems) type_->addItem(QTextOrBuiltIn(item, language));
     type_->setCurrentIndex(shown.typeItem);
     distance_ = edit(shown.distance, "distanceEdit");
     averageLoss_ = edit(shown.averageLoss, "averageLossEdit");
@@ -78,10 +78,10 @@ CEventOperate::CEventOperate(const EventDialogData& data, const TraceRecord& slo
     placeRow(2, texts::kDialogReturnLossLabel, returnLoss_, dB, texts::kDialogLinkLossLabel, linkLoss_, dB);
 
     const int buttonY = firstRow + 90 + 55;
-    auto* ok =
-        Place(new QPushButton(DialogText(modify ? texts::kEventUpdateButton : texts::kEventAddButton, language), this),
-              QRect(300, buttonY, 60, 32), "okButton");
-    auto* cancel = Place(new QPushButton(DialogText(texts::kEventCancelButton, language), this),
+    auto* ok = Place(
+        new QPushButton(QTextOrBuiltIn(modify ? texts::kEventUpdateButton : texts::kEventAddButton, language), this),
+        QRect(300, buttonY, 60, 32), "okButton");
+    auto* cancel = Place(new QPushButton(QTextOrBuiltIn(texts::kEventCancelButton, language), this),
                          QRect(380, buttonY, 60, 32), "cancelButton");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CEventOperate::accept);

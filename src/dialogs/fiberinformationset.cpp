@@ -42,8 +42,8 @@ CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUn
                                              FiberInfoFormCheck check, WindowPrompts& prompts, QWidget* parent)
     : QDialog(parent), form_(form), check_(std::move(check)), prompts_(prompts) {
     const int width = language == kLanguageSimplifiedChinese ? 530 : 550;
-    SetUpDialog(*this, language, QSize(width, 430), DialogText(texts::kFiberInfoCaption, language));
-    const auto text = [language](const TriText& t) { return DialogText(t, language); };
+    SetUpDialog(*this, language, QSize(width, 430), QTextOrBuiltIn(texts::kFiberInfoCaption, language));
+    const auto text = [language](const TriText& t) { return QTextOrBuiltIn(t, language); };
 
     cableId_ = AddEdit(form.cableId, "cableIdEdit");
     fiberId_ = AddEdit(form.fiberId, "fiberIdEdit");

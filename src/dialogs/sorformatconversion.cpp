@@ -18,7 +18,7 @@ CSorFormatConversion::CSorFormatConversion(DeviceConversionSettings settings, co
                                            QWidget* parent)
     : QDialog(parent), settings_(std::move(settings)) {
     const UiLanguage language = settings_.language;
-    const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
+    const auto text = [language](const TriText& tri) { return QString::fromUtf8(TextOrBuiltIn(tri, language)); };
     setWindowTitle(text(texts::kConversionCaption));
 
     panel_ = new CFileSelectionPanel(language, texts::kConversionFileTypeLabel, QStringLiteral(".otdr"),

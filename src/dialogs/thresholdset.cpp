@@ -22,7 +22,7 @@ CThresholdSet::CThresholdSet(const AnalysisThresholds& current, UiLanguage langu
                              QWidget* parent)
     : QDialog(parent), thresholds_(current), language_(language), prompts_(prompts) {
     const bool chinese = IsChineseLanguage(language);
-    SetUpDialog(*this, language, QSize(chinese ? 300 : 340, 230), DialogText(texts::kThresholdCaption, language));
+    SetUpDialog(*this, language, QSize(chinese ? 300 : 340, 230), QTextOrBuiltIn(texts::kThresholdCaption, language));
 
     const std::array<const TriText*, 3> labels = {&texts::kLossThresholdLabel, &texts::kReturnLossThresholdLabel,
                                                   &texts::kEndThresholdLabel};
@@ -32,16 +32,16 @@ CThresholdSet::CThresholdSet(const AnalysisThresholds& current, UiLanguage langu
     const int editWidth = chinese ? 110 : 100;
     const int unitX = chinese ? 250 : 280;
     for (size_t k = 0; k < labels.size(); ++k) {
-        PlaceLabel(*this, DialogText(*labels[k], language), QRect(25, kRowY[k], labelWidth, kRowHeight));
+        PlaceLabel(*this, QTextOrBuiltIn(*labels[k], language), QRect(25, kRowY[k], labelWidth, kRowHeight));
         edits_[k] = Place(new QLineEdit(QString::fromStdString(shown[k]), this),
                           QRect(editX, kRowY[k], editWidth, kRowHeight), kEditNames[k]);
         PlaceLabel(*this, QStringLiteral("dB"), QRect(unitX, kRowY[k], 30, kRowHeight));
     }
 
     const int buttonWidth = chinese ? 60 : 70;
-    auto* ok = Place(new QPushButton(DialogText(texts::kThresholdOk, language), this), QRect(60, 150, buttonWidth, 30),
-                     "okButton");
-    auto* cancel = Place(new QPushButton(DialogText(texts::kThresholdCancel, language), this),
+    auto* ok = Place(new QPushButton(QTextOrBuiltIn(texts::kThresholdOk, language), this),
+                     QRect(60, 150, buttonWidth, 30), "okButton");
+    auto* cancel = Place(new QPushButton(QTextOrBuiltIn(texts::kThresholdCancel, language), this),
                          QRect(chinese ? 180 : 200, 150, buttonWidth, 30), "cancelButton");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CThresholdSet::accept);

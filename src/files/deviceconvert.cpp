@@ -113,8 +113,7 @@ DeviceResult ConvertDeviceRecord(const DeviceRecord& record, CSorFileRW& image, 
         record.eventCount > 0 ? static_cast<uint16_t>(record.eventPositions[record.eventCount - 1]) : kNoEventsMarkerB;
 
     const UiLanguage language = settings.language;
-    gen.languageCode =
-        (language == kLanguageSimplifiedChinese || language == kLanguageTraditionalChinese) ? "CH" : "EN";
+    gen.languageCode = IsChineseLanguage(language) ? "CH" : "EN";
     // Clear() left the identification texts empty and the fiber type 652.
     gen.dataFlag.clear();
     gen.userOffset = 0;

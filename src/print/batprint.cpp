@@ -31,7 +31,7 @@ CBatPrint::CBatPrint(const TextSettings& settings, PrintJob& job, WindowPrompts&
       work_(std::make_unique<FileWorkspace>(settings)),
       preview_(std::make_unique<TraceSet>()) {
     const UiLanguage language = settings.language;
-    const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
+    const auto text = [language](const TriText& tri) { return QString::fromUtf8(TextOrBuiltIn(tri, language)); };
     setWindowTitle(text(texts::kBatPrintCaption));
     setFont(ControlFont(language));
 

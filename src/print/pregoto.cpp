@@ -29,7 +29,7 @@ int ParsedNumber(const QString& text) {
 
 CPreGoto::CPreGoto(UiLanguage language, int maximum, int number, QWidget* parent)
     : QDialog(parent), maximum_(std::max(maximum, 1)) {
-    const auto text = [language](const TriText& tri) { return QString::fromUtf8(texts::DialogText(tri, language)); };
+    const auto text = [language](const TriText& tri) { return QString::fromUtf8(TextOrBuiltIn(tri, language)); };
     setWindowTitle(text(texts::kGoToCaption));
     setFont(ControlFont(language));
 
@@ -54,8 +54,8 @@ CPreGoto::CPreGoto(UiLanguage language, int maximum, int number, QWidget* parent
     spin->addWidget(up_);
     spin->addWidget(down_);
 
-    const std::string maximumText = FormatText(
-        std::string(SelectText(texts::kGoToMaximum, language).value_or(texts::kGoToMaximum.zhCN)).c_str(), maximum_);
+    const std::string maximumText =
+        FormatText(std::string(TextOrBuiltIn(texts::kGoToMaximum, language)).c_str(), maximum_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(text(texts::kGoToLabel), this));
     row->addWidget(edit_);

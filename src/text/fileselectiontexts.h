@@ -20,9 +20,4 @@ inline constexpr TriText kFileNumberColumn{"No", "编号", "編號"};
 inline constexpr TriText kFileNameColumn{"File Name", "文件名", "文件名"};
 inline constexpr TriText kFileDateColumn{"Date", "日期", "日期"};
 
-// A dialog text in the language; language 2 keeps the built-in (Simplified Chinese) text.
-inline std::string_view DialogText(const TriText& text, UiLanguage language) {
-    return SelectText(text, language).value_or(text.zhCN);
-}
-
 }  // namespace lumetra::texts

@@ -19,6 +19,10 @@ std::string_view TextOrEmpty(const TriText& text, UiLanguage language) {
     return SelectText(text, language).value_or(std::string_view{});
 }
 
+std::string_view TextOrBuiltIn(const TriText& text, UiLanguage language) {
+    return SelectText(text, language).value_or(text.zhCN);
+}
+
 std::optional<UiLanguage> ParseLanguage(std::string_view name) {
     if (name == "en") return kLanguageEnglish;
     if (name == "zh-CN") return kLanguageSimplifiedChinese;

@@ -33,6 +33,10 @@ std::optional<std::string_view> SelectText(const TriText& text, UiLanguage langu
 // The selected text, or an empty string for language 2 (for places that always need a string).
 std::string_view TextOrEmpty(const TriText& text, UiLanguage language);
 
+// The selected text; language 2 keeps the built-in (Simplified Chinese) text, as the captions and
+// dialog texts do that every language shows.
+std::string_view TextOrBuiltIn(const TriText& text, UiLanguage language);
+
 // Parses "en", "zh-CN", "zh-TW" or a decimal code; empty optional when the name is unknown.
 std::optional<UiLanguage> ParseLanguage(std::string_view name);
 

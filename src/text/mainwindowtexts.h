@@ -105,11 +105,6 @@ inline constexpr TriText kAboutCaption{"About SoftWare", "关于软件", "關於
 inline constexpr TriText kAboutFirstLine{"", kAboutBuiltInFirstLine, kAboutBuiltInFirstLine};
 inline constexpr TriText kAboutOkButton{"OK", "确定", "確定"};
 
-// A caption in the language; language 2 keeps the built-in (Simplified Chinese) caption.
-inline std::string_view CaptionText(const TriText& text, UiLanguage language) {
-    return SelectText(text, language).value_or(text.zhCN);
-}
-
 // Messages of the main window that have one form in every language.
 inline constexpr std::string_view kReadFileError = "Read File Error!";
 

@@ -49,7 +49,7 @@ std::string MiRangeText(uint16_t index) {
 }
 
 std::string Caption(const TriText& text, UiLanguage language) {
-    return std::string(texts::CaptionText(text, language));
+    return std::string(TextOrBuiltIn(text, language));
 }
 
 std::string TestModeText(uint16_t testMode, UiLanguage language) {
