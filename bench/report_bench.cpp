@@ -10,7 +10,7 @@
 
 #include "print/loadfileintorequest.h"
 #include "print/multitracepage.h"
-#include "print/pagepainter.h"
+#include "paint/pagepainter.h"
 #include "print/reportpage.h"
 
 namespace lumetra {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <memory>
 
-#include "view/paintview.h"
+#include "paint/paintview.h"
 
 namespace lumetra {
 namespace {

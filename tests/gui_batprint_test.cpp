@@ -11,9 +11,9 @@
 #include "app/lumetradlg.h"
 #include "controls/fileselectionpanel.h"
 #include "gui_support.h"
-#include "print/batchpreviewarea.h"
-#include "print/batprint.h"
-#include "print/preparent.h"
+#include "dialogs/batchpreviewarea.h"
+#include "dialogs/batprint.h"
+#include "dialogs/preparent.h"
 #include "print/printjob.h"
 #include "sorfixture.h"
 

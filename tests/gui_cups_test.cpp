@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "print/runprintjob.h"
+#include "paint/runprintjob.h"
 #include "qt_test_main.h"
 
 namespace lumetra {

@@ -24,7 +24,7 @@
 #include "files/fileflow.h"
 #include "gui_support.h"
 #include "sorfixture.h"
-#include "view/traceviewwidget.h"
+#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 namespace {

@@ -23,7 +23,7 @@
 #include "model/slotselection.h"
 #include "sorfixture.h"
 #include "text/language.h"
-#include "view/traceviewwidget.h"
+#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 namespace {

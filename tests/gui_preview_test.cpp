@@ -13,9 +13,9 @@
 
 #include "app/lumetradlg.h"
 #include "gui_support.h"
-#include "print/pregoto.h"
-#include "print/preparent.h"
-#include "print/preview.h"
+#include "dialogs/pregoto.h"
+#include "dialogs/preparent.h"
+#include "dialogs/preview.h"
 #include "sorfixture.h"
 
 namespace lumetra {

@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 
 #include "print/reportpage.h"
-#include "print/runprintjob.h"
+#include "paint/runprintjob.h"
 #include "qt_test_main.h"
-#include "view/paintview.h"
+#include "paint/paintview.h"
 
 namespace lumetra {
 namespace {

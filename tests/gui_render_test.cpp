@@ -8,7 +8,7 @@
 
 #include "model/conversions.h"
 #include "qt_test_main.h"
-#include "view/paintview.h"
+#include "paint/paintview.h"
 #include "view_fixture.h"
 
 namespace lumetra {

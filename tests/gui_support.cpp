@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/fonts.h"
+#include "paint/fonts.h"
 #include "files/fileflow.h"
 #include "sorfixture.h"
 

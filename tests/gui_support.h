@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 
 namespace lumetra::test {
 

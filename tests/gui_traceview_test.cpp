@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "qt_test_main.h"
-#include "view/paintview.h"
-#include "view/traceviewwidget.h"
+#include "paint/paintview.h"
+#include "controls/traceviewwidget.h"
 #include "view_fixture.h"
 
 namespace lumetra {

@@ -10,9 +10,9 @@
 #include "dialogs/fiberinformationset.h"
 #include "dialogs/sorformatconversion.h"
 #include "dialogs/thresholdset.h"
-#include "print/batprint.h"
-#include "print/pregoto.h"
-#include "print/preparent.h"
+#include "dialogs/batprint.h"
+#include "dialogs/pregoto.h"
+#include "dialogs/preparent.h"
 #include "text/language.h"
 
 namespace lumetra {

@@ -1,6 +1,6 @@
 // The analysis side of the main window: the "Analyse" command and the event table.
 #include "app/lumetradlg.h"
-#include "view/traceviewwidget.h"
+#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 

@@ -6,7 +6,7 @@
 #include "app/aboutdlg.h"
 #include "app/commandbar.h"
 #include "app/lumetradlg.h"
-#include "view/traceviewwidget.h"
+#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 

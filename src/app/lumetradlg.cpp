@@ -16,12 +16,12 @@
 #include "app/commandbar.h"
 #include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
-#include "app/fonts.h"
+#include "paint/fonts.h"
 #include "app/lumetralayout.h"
 #include "app/sidepanel.h"
 #include "print/printjob.h"
 #include "text/mainwindowtexts.h"
-#include "view/traceviewwidget.h"
+#include "controls/traceviewwidget.h"
 
 // Resources of a static library are registered explicitly, outside any namespace.
 static void InitLumetraResources() {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/commandtable.h"
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 #include "session/session.h"
 
 class QLabel;

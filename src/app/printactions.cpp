@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "app/lumetradlg.h"
-#include "print/batprint.h"
+#include "dialogs/batprint.h"
 #include "print/buildrequest.h"
-#include "print/preparent.h"
-#include "print/printonprinter.h"
-#include "view/traceviewwidget.h"
+#include "dialogs/preparent.h"
+#include "dialogs/printonprinter.h"
+#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 

@@ -14,9 +14,9 @@
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
-#include "print/pagefiles.h"
+#include "paint/pagefiles.h"
 #include "session/session.h"
-#include "view/paintview.h"
+#include "paint/paintview.h"
 
 namespace lumetra::cli {
 

@@ -10,14 +10,14 @@
 #include <iostream>
 #include <memory>
 
-#include "app/fonts.h"
+#include "paint/fonts.h"
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
 #include "print/buildrequest.h"
 #include "print/loadfileintorequest.h"
-#include "print/pagefiles.h"
-#include "print/runprintjob.h"
+#include "paint/pagefiles.h"
+#include "paint/runprintjob.h"
 #include "session/session.h"
 #include "text/escape.h"
 

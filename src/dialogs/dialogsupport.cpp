@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "app/fonts.h"
-#include "app/prompts.h"
+#include "paint/fonts.h"
+#include "dialogs/prompts.h"
 
 namespace lumetra {
 

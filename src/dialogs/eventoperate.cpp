@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/fonts.h"
+#include "paint/fonts.h"
 #include "dialogs/dialogsupport.h"
 #include "model/conversions.h"
 #include "text/eventdialogtexts.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/fonts.h"
+#include "paint/fonts.h"
 #include "dialogs/dialogsupport.h"
 #include "editing/thresholdcheck.h"
 #include "text/thresholdtexts.h"

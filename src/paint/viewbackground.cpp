@@ -1,9 +1,9 @@
-#include "view/viewbackground.h"
+#include "paint/viewbackground.h"
 
 #include <QPainter>
 #include <QPen>
 
-#include "view/painttext.h"
+#include "paint/painttext.h"
 
 namespace lumetra {
 

@@ -11,7 +11,7 @@
 
 #include "print/previewnavigation.h"
 #include "print/printrequest.h"
-#include "print/runprintjob.h"
+#include "paint/runprintjob.h"
 #include "text/language.h"
 
 class QAction;

@@ -1,4 +1,4 @@
-#include "print/pagesink.h"
+#include "paint/pagesink.h"
 
 #include "print/pageitems.h"
 

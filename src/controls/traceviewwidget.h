@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "session/session.h"
-#include "view/viewbackground.h"
+#include "paint/viewbackground.h"
 
 namespace lumetra {
 

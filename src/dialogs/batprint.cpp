@@ -1,4 +1,4 @@
-#include "print/batprint.h"
+#include "dialogs/batprint.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,15 +8,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/fonts.h"
-#include "app/prompts.h"
+#include "paint/fonts.h"
+#include "dialogs/prompts.h"
 #include "controls/fileselectionpanel.h"
 #include "print/batchpreview.h"
-#include "print/batchpreviewarea.h"
+#include "dialogs/batchpreviewarea.h"
 #include "print/buildrequest.h"
-#include "print/preparent.h"
-#include "print/printonprinter.h"
-#include "print/runprintjob.h"
+#include "dialogs/preparent.h"
+#include "dialogs/printonprinter.h"
+#include "paint/runprintjob.h"
 #include "text/batchprinttexts.h"
 #include "text/fileselectiontexts.h"
 

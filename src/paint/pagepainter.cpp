@@ -1,10 +1,10 @@
-#include "print/pagepainter.h"
+#include "paint/pagepainter.h"
 
 #include <QPaintDevice>
 #include <QPolygon>
 
-#include "view/painttext.h"
-#include "view/paintview.h"
+#include "paint/painttext.h"
+#include "paint/paintview.h"
 
 namespace lumetra {
 

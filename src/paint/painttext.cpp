@@ -1,4 +1,4 @@
-#include "view/painttext.h"
+#include "paint/painttext.h"
 
 #include <QFontMetricsF>
 #include <algorithm>

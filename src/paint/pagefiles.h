@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/filewriter.h"
-#include "print/pagesink.h"
+#include "paint/pagesink.h"
 
 namespace lumetra {
 

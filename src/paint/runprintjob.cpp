@@ -1,11 +1,11 @@
-#include "print/runprintjob.h"
+#include "paint/runprintjob.h"
 
 #include "print/multitracepage.h"
-#include "print/pagepainter.h"
+#include "paint/pagepainter.h"
 #include "print/reportpage.h"
 #include "print/reportvalues.h"
 #include "text/reporttexts.h"
-#include "view/painttext.h"
+#include "paint/painttext.h"
 
 namespace lumetra {
 

@@ -1,13 +1,13 @@
-#include "print/batchpreviewarea.h"
+#include "dialogs/batchpreviewarea.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "app/fonts.h"
+#include "paint/fonts.h"
 #include "print/batchlayout.h"
 #include "print/batchpreview.h"
 #include "text/batchprinttexts.h"
-#include "view/paintview.h"
+#include "paint/paintview.h"
 
 namespace lumetra {
 

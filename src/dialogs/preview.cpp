@@ -1,4 +1,4 @@
-#include "print/preview.h"
+#include "dialogs/preview.h"
 
 #include <QApplication>
 #include <QPainter>

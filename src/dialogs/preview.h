@@ -6,7 +6,7 @@
 #include <QImage>
 #include <functional>
 
-#include "print/pagesink.h"
+#include "paint/pagesink.h"
 #include "print/previewgeometry.h"
 
 namespace lumetra {

@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "paint/fonts.h"
 
 #include <QStringList>
 

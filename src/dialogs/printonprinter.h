@@ -3,7 +3,7 @@
 #pragma once
 
 #include "print/printrequest.h"
-#include "print/runprintjob.h"
+#include "paint/runprintjob.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
-#include "view/paintview.h"
+#include "paint/paintview.h"
 
 #include <QPolygon>
 #include <array>
 
-#include "view/painttext.h"
+#include "paint/painttext.h"
 
 namespace lumetra {
 

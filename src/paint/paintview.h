@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QPainter>
 
-#include "view/viewbackground.h"
+#include "paint/viewbackground.h"
 #include "view/viewframe.h"
 
 namespace lumetra {

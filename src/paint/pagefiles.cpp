@@ -1,4 +1,4 @@
-#include "print/pagefiles.h"
+#include "paint/pagefiles.h"
 
 #include <span>
 

@@ -1,13 +1,13 @@
-#include "print/preparent.h"
+#include "dialogs/preparent.h"
 
 #include <QAction>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/prompts.h"
-#include "print/pregoto.h"
-#include "print/preview.h"
-#include "print/printonprinter.h"
+#include "dialogs/prompts.h"
+#include "dialogs/pregoto.h"
+#include "dialogs/preview.h"
+#include "dialogs/printonprinter.h"
 #include "text/previewtexts.h"
 
 namespace lumetra {

@@ -1,10 +1,10 @@
-#include "print/printonprinter.h"
+#include "dialogs/printonprinter.h"
 
 #include <QFile>
 #include <QPrinter>
 
-#include "app/prompts.h"
-#include "print/pagefiles.h"
+#include "dialogs/prompts.h"
+#include "paint/pagefiles.h"
 
 namespace lumetra {
 

@@ -1,10 +1,10 @@
-#include "view/traceviewwidget.h"
+#include "controls/traceviewwidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "view/painttext.h"
-#include "view/paintview.h"
+#include "paint/painttext.h"
+#include "paint/paintview.h"
 
 namespace lumetra {
 

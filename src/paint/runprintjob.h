@@ -6,7 +6,7 @@
 #include <string>
 
 #include "print/devicescale.h"
-#include "print/pagesink.h"
+#include "paint/pagesink.h"
 #include "print/printjob.h"
 #include "print/printrequest.h"
 #include "text/language.h"

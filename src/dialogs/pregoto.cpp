@@ -1,4 +1,4 @@
-#include "print/pregoto.h"
+#include "dialogs/pregoto.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/fonts.h"
+#include "paint/fonts.h"
 #include "print/previewnavigation.h"
 #include "text/fileselectiontexts.h"
 #include "text/format.h"
