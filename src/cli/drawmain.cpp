@@ -6,7 +6,6 @@
 #include "cli/commands.h"
 #include "cli/drawingprogram.h"
 #include "cli/standardstreams.h"
-#include "files/temporaryfiles.h"
 #include "text/runsettings.h"
 
 namespace lumetra::cli {
@@ -39,8 +38,5 @@ int Run(int argc, char** argv) {
 }  // namespace lumetra::cli
 
 int main(int argc, char** argv) {
-    using namespace lumetra::cli;
-    PrepareStandardStreams();
-    lumetra::RemoveTemporaryFilesOnSignals();
-    return FinishStandardOutput(Run(argc, argv));
+    return lumetra::cli::RunWithCheckedOutput(argc, argv, lumetra::cli::Run);
 }

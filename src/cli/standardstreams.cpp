@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "files/filebytes.h"
+#include "files/temporaryfiles.h"
 
 namespace lumetra::cli {
 
@@ -55,8 +56,6 @@ CheckedOutputBuffer& OutputBuffer() {
     return buffer;
 }
 
-}  // namespace
-
 void PrepareStandardStreams() {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -73,6 +72,14 @@ int FinishStandardOutput(int exitCode) {
     if (error == 0) return exitCode;
     std::cerr << "lumetra-cli: cannot write standard output: " << SystemErrorText(error) << '\n';
     return exitCode == kExitOk ? kExitFileError : exitCode;
+}
+
+}  // namespace
+
+int RunWithCheckedOutput(int argc, char** argv, int (*body)(int argc, char** argv)) {
+    PrepareStandardStreams();
+    RemoveTemporaryFilesOnSignals();
+    return FinishStandardOutput(body(argc, argv));
 }
 
 }  // namespace lumetra::cli

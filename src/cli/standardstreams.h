@@ -4,13 +4,11 @@
 
 namespace lumetra::cli {
 
-// Where the process was started with descriptor 0, 1 or 2 closed, puts /dev/null there opened
-// the other way round: writes to a closed standard output then fail instead of landing in the
-// next file the command opens. Gives std::cout a buffer that remembers why a write failed.
-void PrepareStandardStreams();
-
-// Flushes standard output and returns the exit code: the command's, or 1 with "cannot write
-// standard output: REASON" on standard error when anything written to it was lost.
-int FinishStandardOutput(int exitCode);
+// Runs a command-line program: its standard streams kept from being taken by a file it opens (a
+// descriptor 0, 1 or 2 it was started without gets /dev/null the other way round, so writes to a
+// closed standard output fail), the temporary files of its writes removed on SIGINT, SIGTERM and
+// SIGHUP, then body. Returns body's exit code, or 1 with "cannot write standard output: REASON" on
+// standard error when anything written to standard output was lost.
+int RunWithCheckedOutput(int argc, char** argv, int (*body)(int argc, char** argv));
 
 }  // namespace lumetra::cli
