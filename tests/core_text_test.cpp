@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 #include "text/language.h"
+#include "text/numbertext.h"
 #include "text/runsettings.h"
 
 namespace lumetra {
@@ -15,6 +16,24 @@ TEST(SelectText, FollowsTheLanguageCode) {
     EXPECT_FALSE(SelectText(kSample, 2).has_value());
     EXPECT_EQ(SelectText(kSample, 3), "打開檔案");
     EXPECT_EQ(SelectText(kSample, 7), "Open File");
+}
+
+TEST(WholeNumberWithin, TakesOnlyAWholeNumberInItsRange) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"1", 1},
+        {"256", 256},
+        {"0", std::nullopt},
+        {"257", std::nullopt},
+        {"", std::nullopt},
+        {"+4", std::nullopt},
+        {" 4", std::nullopt},
+        {"4x", std::nullopt},
+        {"-1", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(WholeNumberWithin(text, 1, 256), expected) << text;
+    EXPECT_EQ(WholeNumberWithin("12.5", 0.0, 40.0), 12.5);
+    EXPECT_EQ(WholeNumberWithin("nan", 0.0, 40.0), std::nullopt);
 }
 
 TEST(ParseLanguage, NamesAndCodes) {

@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include <charconv>
+#include "text/numbertext.h"
 
 namespace lumetra {
 
@@ -26,12 +26,9 @@ const char* const kDesktopUsage =
 
 namespace {
 
+// A window side in pixels.
 std::optional<int> ParsePositive(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value <= 0 || value > 20000)
-        return std::nullopt;
-    return value;
+    return WholeNumberWithin(text, 1, 20000);
 }
 
 std::optional<QSize> ParseSize(std::string_view text) {

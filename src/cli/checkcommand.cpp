@@ -1,6 +1,5 @@
 // lumetra-cli check FILE|DIR... [--json] [--jobs N]: the conformance report of every trace file
 // named or found below a folder, and a last summary line. Exit 0 when no file has an error.
-#include <charconv>
 #include <iostream>
 #include <thread>
 
@@ -8,6 +7,7 @@
 #include "files/conformancebatch.h"
 #include "model/tracesetjson.h"
 #include "text/escape.h"
+#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
@@ -102,10 +102,9 @@ int RunCheck(const Arguments& args, const TextSettings& text) {
     if (options.positional.empty()) return UsageError("check", "expects at least one file or folder");
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (const auto value = options.Value("--jobs")) {
-        const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), jobs);
-        if (error != std::errc{} || end != value->data() + value->size() || jobs < 1 || jobs > 256) {
-            return UsageError("check", "--jobs expects a number from 1 to 256");
-        }
+        const std::optional<int> chosen = WholeNumberWithin(*value, 1, 256);
+        if (!chosen) return UsageError("check", "--jobs expects a number from 1 to 256");
+        jobs = *chosen;
     }
     const std::vector<ConformanceReport> reports = CheckTraceFiles(CollectTraceFiles(options.positional), jobs, text);
     if (options.Has("--json")) {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <iostream>
 #include <thread>
 
@@ -14,17 +13,13 @@
 #include "files/filebytes.h"
 #include "text/escape.h"
 #include "text/language.h"
+#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
 namespace {
 
 constexpr int kMaxJobs = 256;
-
-bool ParseJobs(const std::string& text, int& jobs) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-    return error == std::errc() && end == text.data() + text.size() && jobs >= 1 && jobs <= kMaxJobs;
-}
 
 void PrintFailure(const std::string& path, const std::string& reason) {
     std::cerr << "lumetra-cli convert: " << EscapeControlBytes(path) << ": " << reason << '\n';
@@ -66,8 +61,10 @@ int RunConvert(const Arguments& args, const TextSettings& text) {
     if (!options.ok) return UsageError("convert", options.error);
     if (options.positional.empty()) return UsageError("convert", "expects device files or folders");
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (const auto text = options.Value("--jobs"); text && !ParseJobs(*text, jobs)) {
-        return UsageError("convert", "--jobs must be a whole number from 1 to 256");
+    if (const auto text = options.Value("--jobs")) {
+        const std::optional<int> chosen = WholeNumberWithin(*text, 1, kMaxJobs);
+        if (!chosen) return UsageError("convert", "--jobs must be a whole number from 1 to 256");
+        jobs = *chosen;
     }
 
     std::vector<std::string> paths;

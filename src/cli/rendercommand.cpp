@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,8 +14,9 @@
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
 #include "paint/pagefiles.h"
-#include "session/session.h"
 #include "paint/paintview.h"
+#include "session/session.h"
+#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
@@ -27,14 +27,6 @@ constexpr std::string_view kName = "render";
 constexpr int kMinClientWidth = kMinPlotClientWidth, kMinClientHeight = kMinPlotClientHeight;
 constexpr int kMaxClientWidth = kMaxCurveClientWidth, kMaxClientHeight = kMaxCurveClientHeight;
 constexpr int kMaxZoomSteps = 20;
-
-std::optional<int> ParseNumber(std::string_view text, int low, int high) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
 
 struct RenderRequest {
     std::string input;
@@ -64,10 +56,10 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
 
     if (const auto size = options.Value("--size")) {
         const size_t x = size->find('x');
-        const auto width = ParseNumber(std::string_view(*size).substr(0, x), kMinClientWidth, kMaxClientWidth);
+        const auto width = WholeNumberWithin(std::string_view(*size).substr(0, x), kMinClientWidth, kMaxClientWidth);
         const auto height = x == std::string::npos ? std::nullopt
-                                                   : ParseNumber(std::string_view(*size).substr(x + 1),
-                                                                 kMinClientHeight, kMaxClientHeight);
+                                                   : WholeNumberWithin(std::string_view(*size).substr(x + 1),
+                                                                       kMinClientHeight, kMaxClientHeight);
         if (!width || !height) {
             return "--size takes WxH from " + std::to_string(kMinClientWidth) + 'x' + std::to_string(kMinClientHeight) +
                    " to " + std::to_string(kMaxClientWidth) + 'x' + std::to_string(kMaxClientHeight);
@@ -76,13 +68,13 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
         request.clientHeight = *height;
     }
     if (const auto zoom = options.Value("--zoom")) {
-        const auto steps = ParseNumber(*zoom, 0, kMaxZoomSteps);
+        const auto steps = WholeNumberWithin(*zoom, 0, kMaxZoomSteps);
         if (!steps) return "--zoom takes a number of magnification steps from 0 to " + std::to_string(kMaxZoomSteps);
         request.zoomSteps = *steps;
     }
     for (const auto& [name, marker] : {std::pair{"--marker-a", &request.markerA}, {"--marker-b", &request.markerB}}) {
         if (const auto text = options.Value(name)) {
-            *marker = ParseNumber(*text, 0, kSamplesPerTrace - 1);
+            *marker = WholeNumberWithin(*text, 0, kSamplesPerTrace - 1);
             if (!*marker)
                 return std::string(name) + " takes a sample index from 0 to " + std::to_string(kSamplesPerTrace - 1);
         }

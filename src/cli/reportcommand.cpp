@@ -5,21 +5,21 @@
 // Print command prints what it has loaded. --png also writes every page as a PNG. The PDF and the
 // pages are made in memory and written once all are made, each replacing its file whole.
 #include <QGuiApplication>
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
-#include "paint/fonts.h"
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
-#include "print/buildrequest.h"
-#include "print/loadfileintorequest.h"
+#include "paint/fonts.h"
 #include "paint/pagefiles.h"
 #include "paint/runprintjob.h"
+#include "print/buildrequest.h"
+#include "print/loadfileintorequest.h"
 #include "session/session.h"
 #include "text/escape.h"
+#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
@@ -67,11 +67,10 @@ std::string ParseReportOptions(Arguments args, ReportOptions& options) {
     if (options.analyse && options.selector != 0) return "--analyse prints one trace per page";
     options.pngFolder = parsed.Value("--png").value_or("");
     if (const auto dpi = parsed.Value("--dpi")) {
-        const std::string& text = *dpi;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.dpi);
-        if (text.empty() || error != std::errc{} || end != text.data() + text.size() || options.dpi < kMinDpi ||
-            options.dpi > kMaxDpi)
+        const std::optional<int> chosen = WholeNumberWithin(*dpi, kMinDpi, kMaxDpi);
+        if (!chosen)
             return "--dpi takes a resolution from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi);
+        options.dpi = *chosen;
         if (options.pngFolder.empty()) return "--dpi goes with --png DIR";
     }
     return {};

@@ -2,6 +2,8 @@
 // fixed number of decimals and read back by their leading number.
 #pragma once
 
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,16 @@ double LeadingNumber(std::string_view text);
 
 // value with exactly `decimals` digits after a point, as "%.*f" prints it in the C locale.
 std::string FixedText(double value, int decimals);
+
+// The whole text as a number from low to high (command-line values: no blanks, no "+", nothing
+// after the number); empty when it is not one.
+template <typename Number>
+std::optional<Number> WholeNumberWithin(std::string_view text, Number low, Number high) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !(value >= low && value <= high))
+        return std::nullopt;
+    return value;
+}
 
 }  // namespace lumetra
