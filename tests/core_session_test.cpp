@@ -57,7 +57,7 @@ TEST(Session, NextCurveNeedsTwoTracesAndClearsTheSelectedRow) {
     EXPECT_EQ(session.Traces().currentSlot, 1);
     EXPECT_EQ(session.Traces().condition.wavelengthIndex, 6);  // shown as 1550 nm
     EXPECT_EQ(session.SelectedEventRow(), 0);
-    EXPECT_FALSE(session.SelectSlot(3).has_value());
+    EXPECT_TRUE(session.SelectSlot(3).refused);
     EXPECT_EQ(session.Traces().currentSlot, 1);
 }
 
