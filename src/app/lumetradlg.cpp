@@ -19,7 +19,6 @@
 #include "app/fonts.h"
 #include "app/lumetralayout.h"
 #include "app/sidepanel.h"
-#include "print/printjob.h"
 #include "text/mainwindowtexts.h"
 #include "view/traceviewwidget.h"
 
@@ -57,10 +56,7 @@ QTableView* CreateReportList(QWidget* parent, QAbstractItemModel* model, const Q
 }  // namespace
 
 CLumetraDlg::CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
-    : QWidget(parent),
-      prompts_(std::move(prompts)),
-      session_(std::move(text)),
-      printJob_(std::make_unique<PrintJob>(session_.Text())) {
+    : QWidget(parent), prompts_(std::move(prompts)), session_(std::move(text)) {
     InitLumetraResources();
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);

@@ -8,6 +8,7 @@
 #include "files/textimport.h"
 #include "model/conversions.h"
 #include "model/slotselection.h"
+#include "print/printjob.h"
 #include "text/analysistexts.h"
 #include "text/mainwindowtexts.h"
 
@@ -47,7 +48,8 @@ Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces, SessionKin
       kind_(kind),
       traces_(std::move(traces)),
       files_(std::make_unique<FileWorkspace>(text_)),
-      analyse_(std::make_unique<CAnalyse>()) {}
+      analyse_(std::make_unique<CAnalyse>()),
+      printJob_(std::make_unique<PrintJob>(text_)) {}
 
 Session::~Session() = default;
 

@@ -153,11 +153,17 @@ public:
     // without its analysis. The first slot whose form the file cannot hold refuses with the check's
     // message (in English where the language has no texts: a script is told why).
     SessionOutcome EditFiberInformationOfEverySlot(const FiberInfoEdits& edits);
-    // The request of the Print and Preview commands (sessionprint.cpp): one loaded trace prints
+    // Printing (sessionprint.cpp). The session owns the print job: the print file list and traces
+    // per page, kept between jobs, and the context its file reader takes for files that carry none
+    // (thresholds, texts), set from the current trace by BuildPrintRequest and StartBatchPrint.
+    // BuildPrintRequest fills the request of the Print and Preview commands: one loaded trace prints
     // its report from the session's values (analysed first when it has no events), several print
-    // one report per loaded file through the job's file list. The job takes the session's thresholds
-    // and texts for files that carry none. Returns the message to show, or empty.
-    std::string BuildPrintRequest(PrintJob& job, PrintRequest& request);
+    // one report per loaded file through the job's file list; the message is a failed analysis's.
+    SessionOutcome BuildPrintRequest(PrintRequest& request);
+    // Before the batch print dialog works on the job.
+    SessionOutcome StartBatchPrint();
+    // The job whose pages a request prints (its file reader is working storage).
+    PrintJob& Job() { return *printJob_; }
 
     // The message of a refusal in the session's language (empty for nullptr).
     std::string MessageOf(const TriText* text) const;
@@ -169,12 +175,15 @@ private:
     SessionOutcome FromView(const ViewOutcome& view, bool markersMoved);
 
     SessionOutcome Refusal(std::string message) const;
+    // The print job's context from the current trace.
+    void TakePrintContext();
 
     TextSettings text_;
     SessionKind kind_;
     std::unique_ptr<TraceSet> traces_;
     std::unique_ptr<FileWorkspace> files_;
     std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run
+    std::unique_ptr<PrintJob> printJob_;
     TraceView view_;
     bool tracesLoaded_ = false;
     bool eventMarks_ = false;
