@@ -431,6 +431,17 @@ TEST_F(MainWindowTest, ViewKeysDoNothingBeforeALoadAndRunTheirCommandsAfterIt) {
     EXPECT_TRUE(script_->messages.empty());
 }
 
+TEST_F(MainWindowTest, ALeftClickInThePlotMovesTheActiveMarkerToItsColumn) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 2)[0]);
+    auto* plot = Find<TraceViewWidget>("traceView");
+    const TraceView& view = plot->View();
+    const int column = 100;  // the plot's columns begin 11 pixels into the widget
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(column + 11, plot->height() / 2));
+    EXPECT_EQ(MarkerSample(window_->Traces(), view.activeMarker), view.startSample + column * view.zoom);
+    EXPECT_EQ(view.markerPixel[view.activeMarker], column);
+    EXPECT_TRUE(script_->messages.empty());
+}
+
 TEST_F(MainWindowTest, AboutShowsItsBoxModallyInTheLanguage) {
     for (const UiLanguage language : {kLanguageEnglish, kLanguageSimplifiedChinese}) {
         Open(language);
