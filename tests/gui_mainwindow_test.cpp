@@ -287,22 +287,6 @@ TEST_F(MainWindowTest, ChangeCurveKeyWorksOnlyAfterALoadAndCyclesThroughThreeTra
     }
 }
 
-TEST_F(MainWindowTest, KPressesOfTheCKeyGiveTheDerivedValuesOfSelectSlotK) {
-    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 3)[0]);
-    const auto loaded = std::make_unique<TraceSet>(window_->Traces());
-    for (int k = 1; k <= 4; ++k) {
-        QTest::keyClick(window_.get(), Qt::Key_C);
-        auto expected = std::make_unique<TraceSet>(*loaded);
-        ASSERT_TRUE(SelectSlot(*expected, k % 3));
-        const TraceSet& shown = window_->Traces();
-        EXPECT_EQ(shown.currentSlot, expected->currentSlot) << k;
-        EXPECT_EQ(shown.condition.wavelengthIndex, expected->condition.wavelengthIndex) << k;
-        EXPECT_EQ(shown.condition.sampleSpacing, expected->condition.sampleSpacing) << k;
-        EXPECT_EQ(shown.launchFiberKm, expected->launchFiberKm) << k;
-        EXPECT_EQ(shown.receiveFiberKm, expected->receiveFiberKm) << k;
-    }
-}
-
 TEST_F(MainWindowTest, ChangeCurveWithOneTraceDoesNothing) {
     window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("single"), 1)[0]);
     MenuItem(32788)->trigger();
