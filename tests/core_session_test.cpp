@@ -1,12 +1,15 @@
 // The session: its verbs keep the derived fields in step, and its text settings are its own.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "model/conversions.h"
 #include "model/slotselection.h"
 #include "model/tracesetjson.h"
+#include "print/printrequest.h"
 #include "session/session.h"
+#include "sorfixture.h"
 #include "view_fixture.h"
 
 namespace lumetra {
@@ -45,20 +48,147 @@ TEST(Session, KPressesOfTheCKeyGiveTheSetOfSelectSlotK) {
     }
 }
 
-TEST(Session, NextCurveNeedsTwoTracesAndClearsTheSelectedRow) {
-    auto one = test::MakeSet(1);
-    Session single({}, std::move(one));
+TEST(Session, NextCurveNeedsTwoTraces) {
+    Session single({}, test::MakeSet(1));
     const SessionOutcome nothing = single.NextCurve();
     EXPECT_FALSE(nothing.redraw || nothing.sidePanel || nothing.eventRows);
+}
 
-    Session session({}, ThreeTraces());
-    const SessionOutcome next = session.NextCurve();
-    EXPECT_TRUE(next.sidePanel && next.eventRows && next.redraw);
-    EXPECT_EQ(session.Traces().currentSlot, 1);
-    EXPECT_EQ(session.Traces().condition.wavelengthIndex, 6);  // shown as 1550 nm
-    EXPECT_EQ(session.SelectedEventRow(), 0);
-    EXPECT_FALSE(session.SelectSlot(3).has_value());
-    EXPECT_EQ(session.Traces().currentSlot, 1);
+// What each verb reports, on the demo group opened in a 940 x 650 client area: the flags as letters
+// (T traces replaced, S side panel, E event rows, R redraw, M markers moved, X refused) and the
+// messages, in English.
+struct VerbCase {
+    const char* verb;
+    std::function<SessionOutcome(Session&)> run;
+    std::string flags;
+    std::vector<std::string> messages;
+};
+
+std::string FlagsOf(const SessionOutcome& o) {
+    std::string flags;
+    for (const auto& [set, letter] : {std::pair{o.tracesReplaced, 'T'},
+                                      {o.sidePanel, 'S'},
+                                      {o.eventRows, 'E'},
+                                      {o.redraw, 'R'},
+                                      {o.markersMoved, 'M'},
+                                      {o.refused, 'X'}}) {
+        if (set) flags += letter;
+    }
+    return flags;
+}
+
+TEST(Session, EveryVerbReportsWhatItChangedAndWhy) {
+    const std::vector<std::string> loadFailed = {"Open data file failed！\nNo such file or directory",
+                                                 "Opening data file is failed！"};
+    const VerbCase cases[] = {
+        {"Load", [](Session& s) { return s.Load(kDemo1310); }, "TSERM", {}},
+        {"Load missing", [](Session& s) { return s.Load("/nonexistent/x.sor"); }, "", loadFailed},
+        {"Save unwritable", [](Session& s) { return s.Save("/nonexistent/x.sor"); }, "", {"Save Failed！"}},
+        {"ImportTextSamples missing",
+         [](Session& s) { return s.ImportTextSamples("/nonexistent/x.txt"); },
+         "",
+         {"Read File Error!"}},
+        {"Analyse", [](Session& s) { return s.Analyse(); }, "ERM", {}},
+        {"FillEventTable", [](Session& s) { return s.FillEventTable(); }, "ERM", {}},
+        {"NextCurve", [](Session& s) { return s.NextCurve(); }, "SERM", {}},
+        {"SelectSlot 1", [](Session& s) { return s.SelectSlot(1); }, "SERM", {}},
+        {"SelectSlot empty", [](Session& s) { return s.SelectSlot(3); }, "X", {}},
+        {"AnalyseEverySlot", [](Session& s) { return s.AnalyseEverySlot(); }, "SERM", {}},
+        {"FitView", [](Session& s) { return s.FitView(1000, 700); }, "R", {}},
+        {"FullView", [](Session& s) { return s.FullView(); }, "RM", {}},
+        {"MagnifyHorizontal", [](Session& s) { return s.MagnifyHorizontal(); }, "RM", {}},
+        {"ReduceHorizontal", [](Session& s) { return s.ReduceHorizontal(); }, "RM", {}},
+        {"MagnifyVertical", [](Session& s) { return s.MagnifyVertical(); }, "R", {}},
+        {"ReduceVertical", [](Session& s) { return s.ReduceVertical(); }, "", {}},  // at level 0 already,
+        {"ShiftUp", [](Session& s) { return s.ShiftUp(); }, "R", {}},
+        {"ShiftDown", [](Session& s) { return s.ShiftDown(); }, "R", {}},
+        {"ClickPlot", [](Session& s) { return s.ClickPlot(113, 197); }, "RM", {}},
+        {"MoveMarkerLeft", [](Session& s) { return s.MoveMarkerLeft(); }, "M", {}},  // A stays on sample 0,
+        {"MoveMarkerRight", [](Session& s) { return s.MoveMarkerRight(); }, "RM", {}},
+        {"ToggleActiveMarker", [](Session& s) { return s.ToggleActiveMarker(); }, "RM", {}},
+        {"ClickEventRow 1", [](Session& s) { return s.ClickEventRow(1); }, "RM", {}},
+        {"ClickEventRow beyond", [](Session& s) { return s.ClickEventRow(99); }, "", {}},
+        {"SetMarkers", [](Session& s) { return s.SetMarkers(100, 200); }, "RM", {}},
+        {"SetMarkers reversed", [](Session& s) { return s.SetMarkers(200, 100); }, "", {}},
+        {"PlaceActiveMarker", [](Session& s) { return s.PlaceActiveMarker(500); }, "RM", {}},
+        {"SetThresholds", [](Session& s) { return s.SetThresholds(AnalysisThresholds{}); }, "ERM", {}},
+        {"StoreThresholds",
+         [](Session& s) {
+             return s.StoreThresholds({"0.2", "45", "12"});
+         },
+         "",
+         {}},
+        {"StoreThresholds refused",
+         [](Session& s) {
+             return s.StoreThresholds({"0.2", "70", "12"});
+         },
+         "X",
+         {"Please make sure the value of return loss threshold is between 10.00 and 60.00!"}},
+        // The active marker A lies on the first event.
+        {"ProposeEvent",
+         [](Session& s) { return s.ProposeEvent(); },
+         "X",
+         {"The add event point is too close to the existing event point, please reset it!"}},
+        {"AddEvent",
+         [](Session& s) {
+             s.PlaceActiveMarker(3000);
+             EXPECT_FALSE(s.ProposeEvent().refused);
+             return s.AddEvent(s.Proposal().dialog);
+         },
+         "ERM",
+         {}},
+        {"DeleteEvent", [](Session& s) { return s.DeleteEvent(2); }, "ERM", {}},
+        {"DeleteEvent none",
+         [](Session& s) { return s.DeleteEvent(-1); },
+         "X",
+         {"Please choice one event point from event table!"}},
+        {"ModifyEvent", [](Session& s) { return s.ModifyEvent(s.PrepareModify(2).dialog); }, "ERM", {}},
+        {"StoreFiberInformation", [](Session& s) { return s.StoreFiberInformation(s.FiberInformation()); }, "S", {}},
+        {"StoreFiberInformation refused",
+         [](Session& s) {
+             FiberInfoForm form = s.FiberInformation();
+             form.comment = "\xd0\x96";  // Cyrillic: outside the default code page
+             return s.StoreFiberInformation(form);
+         },
+         "X",
+         {"The Comment text holds characters that code page WINDOWS-1252 cannot store, please change them!"}},
+        {"EditFiberInformationOfEverySlot",
+         [](Session& s) {
+             FiberInfoEdits edits;
+             edits.texts.emplace_back(&FiberInfoForm::comment, "x");
+             return s.EditFiberInformationOfEverySlot(edits);
+         },
+         "S",
+         {}},
+        {"BuildPrintRequest", [](Session& s) { return s.BuildPrintRequest(*MakePrintRequest()); }, "", {}},
+        {"StartBatchPrint", [](Session& s) { return s.StartBatchPrint(); }, "", {}},
+    };
+    for (const VerbCase& c : cases) {
+        Session session({});
+        session.FitView(940, 650);
+        if (std::string_view(c.verb) != "Load") {
+            ASSERT_TRUE(session.Load(kDemo1310).tracesReplaced);
+        }
+        const SessionOutcome outcome = c.run(session);
+        EXPECT_EQ(FlagsOf(outcome), c.flags) << c.verb;
+        EXPECT_EQ(outcome.messages, c.messages) << c.verb;
+    }
+}
+
+TEST(Session, AFilesSessionKeepsTheStoredMarkersAndSavesTheFileItRead) {
+    Session session({}, SessionKind::kFiles);
+    const SessionOutcome loaded = session.Load(kDemo1310);
+    ASSERT_TRUE(loaded.tracesReplaced) << loaded.detail;
+    EXPECT_FALSE(session.Analyse().markersMoved);
+    EXPECT_EQ(session.Traces().markerA, 2289);  // as demo-1310.sor stores them
+    EXPECT_EQ(session.Traces().markerB, 7889);
+
+    Session copy({}, SessionKind::kFiles);
+    ASSERT_TRUE(copy.Load(kDemo1310).tracesReplaced);
+    test::TempFolder folder;
+    const SessionOutcome saved = copy.Save(folder.Path("copy.sor"));
+    EXPECT_EQ(saved.written, (std::vector<std::string>{folder.Path("copy-1310.sor"), folder.Path("copy-1550.sor")}));
+    EXPECT_EQ(test::ReadWholeFile(folder.Path("copy-1310.sor")), test::ReadWholeFile(kDemo1310));
 }
 
 TEST(Session, LoadShowsTheWholeTraceWithMarkersOnTheStoredEvents) {

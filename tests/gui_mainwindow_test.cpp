@@ -287,22 +287,6 @@ TEST_F(MainWindowTest, ChangeCurveKeyWorksOnlyAfterALoadAndCyclesThroughThreeTra
     }
 }
 
-TEST_F(MainWindowTest, KPressesOfTheCKeyGiveTheDerivedValuesOfSelectSlotK) {
-    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 3)[0]);
-    const auto loaded = std::make_unique<TraceSet>(window_->Traces());
-    for (int k = 1; k <= 4; ++k) {
-        QTest::keyClick(window_.get(), Qt::Key_C);
-        auto expected = std::make_unique<TraceSet>(*loaded);
-        ASSERT_TRUE(SelectSlot(*expected, k % 3));
-        const TraceSet& shown = window_->Traces();
-        EXPECT_EQ(shown.currentSlot, expected->currentSlot) << k;
-        EXPECT_EQ(shown.condition.wavelengthIndex, expected->condition.wavelengthIndex) << k;
-        EXPECT_EQ(shown.condition.sampleSpacing, expected->condition.sampleSpacing) << k;
-        EXPECT_EQ(shown.launchFiberKm, expected->launchFiberKm) << k;
-        EXPECT_EQ(shown.receiveFiberKm, expected->receiveFiberKm) << k;
-    }
-}
-
 TEST_F(MainWindowTest, ChangeCurveWithOneTraceDoesNothing) {
     window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("single"), 1)[0]);
     MenuItem(32788)->trigger();
@@ -428,6 +412,17 @@ TEST_F(MainWindowTest, ViewKeysDoNothingBeforeALoadAndRunTheirCommandsAfterIt) {
     EXPECT_EQ(view.verticalLevel, 1);
     QTest::keyClick(window_.get(), Qt::Key_I);
     EXPECT_EQ(view.verticalLevel, 0);
+    EXPECT_TRUE(script_->messages.empty());
+}
+
+TEST_F(MainWindowTest, ALeftClickInThePlotMovesTheActiveMarkerToItsColumn) {
+    window_->OpenTraceFile(test::WriteTraceGroup(folder_.Path("route"), 2)[0]);
+    auto* plot = Find<TraceViewWidget>("traceView");
+    const TraceView& view = plot->View();
+    const int column = 100;  // the plot's columns begin 11 pixels into the widget
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(column + 11, plot->height() / 2));
+    EXPECT_EQ(MarkerSample(window_->Traces(), view.activeMarker), view.startSample + column * view.zoom);
+    EXPECT_EQ(view.markerPixel[view.activeMarker], column);
     EXPECT_TRUE(script_->messages.empty());
 }
 

@@ -1,4 +1,5 @@
-// The trace view widget: clicks and commands reach the view, messages reach the window.
+// The trace view widget: it paints the session's frame, places itself on the plot and reports
+// clicks and paint messages to the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,8 +28,13 @@ protected:
         window_ = std::make_unique<QWidget>();
         view_ = new TraceViewWidget(*session_, window_.get());
         window_->resize(940, 650);
-        view_->FitView(window_->size());
+        Fit(window_->size());
         window_->show();
+    }
+    // A size change of the client area, as the window handles it.
+    void Fit(QSize client) {
+        session_->FitView(client.width(), client.height());
+        view_->PlaceInClient(client);
     }
     const TraceSet& Set() const { return session_->Traces(); }
 
@@ -40,43 +46,27 @@ protected:
 TEST_F(TraceViewWidgetTest, SitsAtThePlotOriginWithThePlotsSize) {
     EXPECT_EQ(view_->geometry(), QRect(2, 47, 566, 394));
     EXPECT_TRUE(view_->isVisible());
-    view_->FitView(QSize(899, 650));
+    Fit(QSize(899, 650));
     EXPECT_FALSE(view_->isVisible());
-    view_->FitView(QSize(1014, 700));
+    Fit(QSize(1014, 700));
     EXPECT_TRUE(view_->isVisible());
     EXPECT_EQ(view_->View().pixelCount, 585);
 }
 
-TEST_F(TraceViewWidgetTest, LeftClickMovesTheActiveMarker) {
-    QSignalSpy moved(view_, &TraceViewWidget::markersMoved);
-    QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(111, 150));  // client (113, 197): column 100
-    EXPECT_EQ(moved.count(), 1);
-    EXPECT_EQ(Set().markerA, 100 * 32);
-    EXPECT_EQ(view_->View().markerPixel[0], 100);
+TEST_F(TraceViewWidgetTest, LeftClicksAreReportedInClientCoordinates) {
+    QSignalSpy clicks(view_, &TraceViewWidget::plotClicked);
+    QTest::mouseClick(view_, Qt::LeftButton, {}, QPoint(111, 150));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 113);
+    EXPECT_EQ(clicks.at(0).at(1).toInt(), 197);
     QTest::mouseClick(view_, Qt::RightButton, {}, QPoint(300, 150));
-    EXPECT_EQ(Set().markerA, 100 * 32);
-}
-
-TEST_F(TraceViewWidgetTest, CommandsChangeTheViewAndReportFailures) {
-    QSignalSpy messages(view_, &TraceViewWidget::messageRequested);
-    view_->MagnifyHorizontal();
-    EXPECT_EQ(view_->View().zoom, 16);
-    view_->ToggleActiveMarker();
-    EXPECT_EQ(view_->View().activeMarker, kMarkerB);
-    view_->MoveMarkerRight();
-    EXPECT_EQ(Set().markerB, 6400 + 16);
-    EXPECT_EQ(messages.count(), 0);
-
-    Show(16384);
-    QSignalSpy outside(view_, &TraceViewWidget::messageRequested);
-    view_->MagnifyHorizontal();
-    ASSERT_EQ(outside.count(), 1);
-    EXPECT_EQ(outside.at(0).at(0).toString(), "error 1");
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(Set().markerA, 1600);  // the window turns the click into a verb, not the widget
 }
 
 TEST_F(TraceViewWidgetTest, PaintMessagesArriveQueuedAndOnce) {
     QSignalSpy messages(view_, &TraceViewWidget::messageRequested);
-    view_->FitView(QSize(925, 650));  // plot width 511
+    Fit(QSize(925, 650));  // plot width 511
     view_->grab();
     EXPECT_EQ(messages.count(), 0);  // not from inside the paint
     QCoreApplication::processEvents();
@@ -90,7 +80,7 @@ TEST_F(TraceViewWidgetTest, PaintMessagesArriveQueuedAndOnce) {
 
 // The widget paints the frame the session computes without painting.
 TEST_F(TraceViewWidgetTest, PaintsTheSessionsFrame) {
-    view_->MagnifyHorizontal();
+    session_->MagnifyHorizontal();
     const QImage shown = view_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage expected(shown.size(), QImage::Format_RGB32);
     {

@@ -75,7 +75,8 @@ std::unique_ptr<QDialog> OpenGoTo(CLumetraDlg& window, const DialogRequest& requ
     const std::unique_ptr<QDialog> preview = OpenPreview(window, request);
     if (!preview) return nullptr;
     const PreviewNavigation& navigation = static_cast<const CPreParent&>(*preview).Navigation();
-    return std::make_unique<CPreGoto>(window.CurrentSession().Text().language, navigation.GoToMaximum(), navigation.GoToNumber(), &window);
+    return std::make_unique<CPreGoto>(window.CurrentSession().Text().language, navigation.GoToMaximum(),
+                                      navigation.GoToNumber(), &window);
 }
 
 // The batch print dialog on the folder of the first file with every file of that folder selected

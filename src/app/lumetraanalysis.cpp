@@ -1,6 +1,5 @@
 // The analysis side of the main window: the "Analyse" command and the event table.
 #include "app/lumetradlg.h"
-#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 
@@ -13,7 +12,7 @@ void CLumetraDlg::FillEventTable() {
 }
 
 void CLumetraDlg::ClickEventRow(int row) {
-    traceView_->ClickEventRow(row);
+    Apply(session_.ClickEventRow(row));
 }
 
 void CLumetraDlg::PlaceActiveMarker(int sample) {

@@ -6,7 +6,6 @@
 #include "app/aboutdlg.h"
 #include "app/commandbar.h"
 #include "app/lumetradlg.h"
-#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 
@@ -33,37 +32,37 @@ void CLumetraDlg::RunCommand(Command command) {
         ImportTextCommand();
         break;
     case Command::MagnifyHorizontal:
-        traceView_->MagnifyHorizontal();
+        Apply(session_.MagnifyHorizontal());
         break;
     case Command::ReduceHorizontal:
-        traceView_->ReduceHorizontal();
+        Apply(session_.ReduceHorizontal());
         break;
     case Command::MagnifyVertical:
-        traceView_->MagnifyVertical();
+        Apply(session_.MagnifyVertical());
         break;
     case Command::ReduceVertical:
-        traceView_->ReduceVertical();
+        Apply(session_.ReduceVertical());
         break;
     case Command::MoveUp:
-        traceView_->ShiftUp();
+        Apply(session_.ShiftUp());
         break;
     case Command::MoveDown:
-        traceView_->ShiftDown();
+        Apply(session_.ShiftDown());
         break;
     case Command::Init:
-        traceView_->FullView();
+        Apply(session_.FullView());
         break;
     case Command::ChangeCurve:
         ChangeCurve();
         break;
     case Command::MoveLeft:
-        traceView_->MoveMarkerLeft();
+        Apply(session_.MoveMarkerLeft());
         break;
     case Command::MoveRight:
-        traceView_->MoveMarkerRight();
+        Apply(session_.MoveMarkerRight());
         break;
     case Command::ChangeAb:
-        traceView_->ToggleActiveMarker();
+        Apply(session_.ToggleActiveMarker());
         break;
     case Command::Analyse:
         RunAnalysis();

@@ -19,7 +19,6 @@
 #include "paint/fonts.h"
 #include "app/lumetralayout.h"
 #include "app/sidepanel.h"
-#include "print/printjob.h"
 #include "text/mainwindowtexts.h"
 #include "controls/traceviewwidget.h"
 
@@ -57,10 +56,7 @@ QTableView* CreateReportList(QWidget* parent, QAbstractItemModel* model, const Q
 }  // namespace
 
 CLumetraDlg::CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> prompts, QWidget* parent)
-    : QWidget(parent),
-      prompts_(std::move(prompts)),
-      session_(std::move(text)),
-      printJob_(std::make_unique<PrintJob>(session_.Text())) {
+    : QWidget(parent), prompts_(std::move(prompts)), session_(std::move(text)) {
     InitLumetraResources();
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
@@ -89,6 +85,7 @@ void CLumetraDlg::CreateControls() {
     traceView_ = new TraceViewWidget(session_, client_);
     traceView_->setObjectName(QStringLiteral("traceView"));
     connect(traceView_, &TraceViewWidget::messageRequested, this, [this](const QString& text) { ShowMessage(text); });
+    connect(traceView_, &TraceViewWidget::plotClicked, this, [this](int x, int y) { Apply(session_.ClickPlot(x, y)); });
     const UiLanguage language = session_.Text().language;
     commandBar_ = new CCommandBar(this, client_, language, [this](Command command) { RunCommand(command); });
     auto* layout = new QVBoxLayout(this);
@@ -167,7 +164,8 @@ void CLumetraDlg::ApplyLayout() {
     for (QTableView* list : {eventTable_, fileList_}) {
         list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     }
-    traceView_->FitView(client_->size());
+    Apply(session_.FitView(client_->width(), client_->height()));
+    traceView_->PlaceInClient(client_->size());
     update();
 }
 
@@ -195,11 +193,7 @@ void CLumetraDlg::Apply(const SessionOutcome& outcome) {
         eventModel_->ReplaceRows(session_.EventRows());
         if (eventModel_->rowCount() > 0) eventTable_->selectRow(0);
     }
-    // The plot's part, without the messages shown above.
-    SessionOutcome plot;
-    plot.redraw = outcome.redraw;
-    plot.markersMoved = outcome.markersMoved;
-    traceView_->Apply(plot);
+    if (outcome.redraw) traceView_->update();
 }
 
 void CLumetraDlg::ShowMessage(const std::string& text) {

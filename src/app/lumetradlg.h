@@ -27,7 +27,6 @@ class CFileListModel;
 class CPreParent;
 class CSidePanel;
 class CSorFormatConversion;
-class PrintJob;
 struct PrintRequest;
 class TraceViewWidget;
 
@@ -135,7 +134,6 @@ private:
 
     std::unique_ptr<WindowPrompts> prompts_;
     Session session_;
-    std::unique_ptr<PrintJob> printJob_;  // the print file list and traces per page, kept between jobs
 
     QWidget* client_ = nullptr;
     TraceViewWidget* traceView_ = nullptr;  // the plot, painting the session's view

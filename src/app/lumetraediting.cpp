@@ -32,9 +32,8 @@ void CLumetraDlg::EditThresholds() {
 }
 
 std::unique_ptr<CEventOperate> CLumetraDlg::CreateAddEventDialog() {
-    SessionOutcome shown;
-    const EventProposal& proposal = session_.ProposeEvent(shown.messages);
-    Apply(shown);
+    Apply(session_.ProposeEvent());
+    const EventProposal& proposal = session_.Proposal();
     lastRefusal_ = proposal.refusal;
     if (proposal.refusal != nullptr) return nullptr;
     return std::make_unique<CEventOperate>(proposal.dialog, Traces().Current(), CurrentSpacing(Traces()),

@@ -5,25 +5,23 @@
 #include <filesystem>
 
 #include "app/lumetradlg.h"
+#include "controls/traceviewwidget.h"
 #include "dialogs/batprint.h"
-#include "print/buildrequest.h"
 #include "dialogs/preparent.h"
 #include "dialogs/printonprinter.h"
-#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 
 std::unique_ptr<PrintRequest> CLumetraDlg::BuildPrintRequest() {
     auto request = MakePrintRequest();
-    const std::string message = session_.BuildPrintRequest(*printJob_, *request);
-    if (!message.empty()) ShowMessage(message);
+    Apply(session_.BuildPrintRequest(*request));
     return request;
 }
 
 void CLumetraDlg::PrintCommand() {
     if (Traces().traceCount == 0) return;
     const auto request = BuildPrintRequest();
-    PrintOnChosenPrinter(this, *prompts_, JobRenderer(*printJob_, session_.Text().language), *request);
+    PrintOnChosenPrinter(this, *prompts_, JobRenderer(session_.Job(), session_.Text().language), *request);
 }
 
 std::unique_ptr<CPreParent> CLumetraDlg::CreatePreview() {
@@ -31,7 +29,7 @@ std::unique_ptr<CPreParent> CLumetraDlg::CreatePreview() {
     const auto request = BuildPrintRequest();
     request->printToDevice = 0;
     auto preview = std::make_unique<CPreParent>(session_.Text().language, *prompts_, this);
-    preview->SetPrintJob(JobRenderer(*printJob_, session_.Text().language), *request, printJob_->tracesPerPage);
+    preview->SetPrintJob(JobRenderer(session_.Job(), session_.Text().language), *request, session_.Job().tracesPerPage);
     return preview;
 }
 
@@ -41,8 +39,8 @@ void CLumetraDlg::PreviewCommand() {
 
 std::unique_ptr<CBatPrint> CLumetraDlg::CreateBatPrint(const std::string& folder) {
     // Files the batch reads take the window's thresholds and texts where they carry none.
-    printJob_->context = PrintContextOf(Traces());
-    return std::make_unique<CBatPrint>(session_.Text(), *printJob_, *prompts_, folder, this);
+    Apply(session_.StartBatchPrint());
+    return std::make_unique<CBatPrint>(session_.Text(), session_.Job(), *prompts_, folder, this);
 }
 
 void CLumetraDlg::BatPrintCommand() {

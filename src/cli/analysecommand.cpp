@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysisdriver.h"
 #include "analysis/eventtable.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
-#include "model/slotselection.h"
 #include "model/tracesetjson.h"
-#include "text/analysistexts.h"
 
 namespace lumetra::cli {
 
@@ -97,28 +94,24 @@ int RunAnalyse(const Arguments& args, const TextSettings& text) {
         }
     }
 
-    auto set = std::make_unique<TraceSet>();
-    FileWorkspace work(text);
-    if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
-    if (!SelectSlot(*set, slot)) {
+    Session session(text, SessionKind::kFiles);
+    if (!LoadForCommand(session, options.positional[0])) return kExitFileError;
+    if (session.SelectSlot(slot).refused) {
         return UsageError("analyse", "slot " + std::to_string(slot) + " holds no trace (the group has " +
-                                         std::to_string(set->traceCount) + ")");
+                                         std::to_string(session.Traces().traceCount) + ")");
     }
     if (const auto thresholds = options.Value("--thresholds")) {
-        if (!ApplyThresholdOption("analyse", *thresholds, text.language, *set)) return kExitUsage;
+        if (!ApplyThresholdOption("analyse", *thresholds, session)) return kExitUsage;
     }
-    auto analyse = std::make_unique<CAnalyse>();
-    const AnalysisOutcome outcome = RunAnalysis(*set, *analyse);
-    if (outcome.LaunchReceiveFailed()) {
-        if (const auto message = SelectText(texts::kLaunchReceiveFailed, text.language)) std::cerr << *message << '\n';
-    }
+    PrintMessages(session.Analyse());
+    const TraceSet& set = session.Traces();
 
     if (options.Has("--json")) {
-        std::cout << TraceSetToJson(*set).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        std::cout << TraceSetToJson(set).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else if (options.Has("--csv")) {
-        PrintCsv(TableLines(*set, text.language), std::cout);
+        PrintCsv(TableLines(set, text.language), std::cout);
     } else {
-        PrintAligned(TableLines(*set, text.language), std::cout);
+        PrintAligned(TableLines(set, text.language), std::cout);
     }
     return kExitOk;
 }

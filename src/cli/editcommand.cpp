@@ -6,19 +6,12 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <optional>
 
-#include "analysis/analysisdriver.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
-#include "editing/fiberinfocheck.h"
-#include "editing/fiberinfoform.h"
 #include "model/conversions.h"
-#include "model/slotselection.h"
-#include "text/analysistexts.h"
-#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
@@ -35,16 +28,6 @@ constexpr TextField kTextFields[] = {
     {"--end-location", &FiberInfoForm::endLocation}, {"--operator", &FiberInfoForm::operatorName},
     {"--device-name", &FiberInfoForm::deviceName},   {"--task-id", &FiberInfoForm::taskId},
     {"--comment", &FiberInfoForm::comment},
-};
-
-// What to change in every slot; unset fields stay as loaded.
-struct FiberEdits {
-    std::vector<std::pair<std::string FiberInfoForm::*, std::string>> texts;
-    std::optional<int> dataFlagItem;
-    std::optional<int> fiberTypeItem;
-    std::optional<double> launchKm;
-    std::optional<double> receiveKm;
-    std::optional<LocalDateTime> date;
 };
 
 // A length in km written as a plain number (no unit, nothing after it), from 0 to the longest
@@ -93,8 +76,8 @@ std::optional<LocalDateTime> ParseDate(const std::string& text, std::string& err
 }
 
 // The edits of the options, or the usage error.
-std::optional<FiberEdits> ReadEdits(const ParsedOptions& options, std::string& error) {
-    FiberEdits edits;
+std::optional<FiberInfoEdits> ReadEdits(const ParsedOptions& options, std::string& error) {
+    FiberInfoEdits edits;
     for (const TextField& text : kTextFields) {
         if (const auto value = options.Value(text.option)) edits.texts.emplace_back(text.field, *value);
     }
@@ -124,33 +107,6 @@ std::optional<FiberEdits> ReadEdits(const ParsedOptions& options, std::string& e
     return edits;
 }
 
-// Stores the edits into a slot through the form of the fiber information dialog, with the lengths
-// taken in km whatever the set's length unit; a form the file cannot hold is refused and nothing
-// is stored. The dialog's combos show any other data flag as "OT" and any other fiber type as 652:
-// what edit is not given keeps the stored code.
-std::optional<FiberInfoRefusal> StoreEdits(TraceSet& set, int slotIndex, const FiberEdits& edits,
-                                           const TextSettings& text) {
-    const LengthUnit unit = set.condition.lengthUnit;
-    set.condition.lengthUnit = LengthUnit::km;
-    FiberInfoForm form = FiberInfoFormOf(set, slotIndex);
-    for (const auto& [field, value] : edits.texts) form.*field = value;
-    if (edits.dataFlagItem) form.dataFlagItem = *edits.dataFlagItem;
-    if (edits.fiberTypeItem) form.fiberTypeItem = *edits.fiberTypeItem;
-    if (edits.launchKm) form.launchFiber = FixedText(*edits.launchKm, 9);
-    if (edits.receiveKm) form.receiveFiber = FixedText(*edits.receiveKm, 9);
-    if (edits.date) form.date = *edits.date;
-    std::optional<FiberInfoRefusal> refusal = CheckFiberInfo(set, slotIndex, form, text);
-    if (!refusal) {
-        FiberInformation& fiber = set.slots[slotIndex].fiber;
-        const FiberInformation stored = fiber;
-        StoreFiberInfo(set, slotIndex, form);
-        if (!edits.dataFlagItem) fiber.dataFlag = stored.dataFlag;
-        if (!edits.fiberTypeItem) fiber.fiberType = stored.fiberType;
-    }
-    set.condition.lengthUnit = unit;
-    return refusal;
-}
-
 }  // namespace
 
 int RunEdit(const Arguments& args, const TextSettings& text) {
@@ -161,41 +117,28 @@ int RunEdit(const Arguments& args, const TextSettings& text) {
     if (!options.ok) return UsageError("edit", options.error);
     if (options.positional.size() != 2) return UsageError("edit", "expects an input and an output file");
     std::string error;
-    const std::optional<FiberEdits> edits = ReadEdits(options, error);
+    const std::optional<FiberInfoEdits> edits = ReadEdits(options, error);
     if (!edits) return UsageError("edit", error);
 
-    auto set = std::make_unique<TraceSet>();
-    FileWorkspace work(text);
-    if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
+    Session session(text, SessionKind::kFiles);
+    if (!LoadForCommand(session, options.positional[0])) return kExitFileError;
     if (const auto thresholds = options.Value("--thresholds")) {
-        if (!ApplyThresholdOption("edit", *thresholds, text.language, *set)) return kExitUsage;
+        if (!ApplyThresholdOption("edit", *thresholds, session)) return kExitUsage;
         // The writer stores thresholds in own-brand files only.
-        if (!set->ownSupplier) {
+        if (!session.Traces().ownSupplier) {
             std::cerr << "lumetra-cli edit: warning: " << options.positional[0]
                       << " is not an own-brand file: --thresholds is not stored (the saved files carry the "
                          "default thresholds) and is used by --analyse only\n";
         }
     }
-    for (int k = 0; k < set->traceCount; ++k) {
-        if (const auto refusal = StoreEdits(*set, k, *edits, text)) {
-            // Language 2 has no texts of its own; a refusal still says why.
-            const UiLanguage language = text.language == kLanguageNone ? kLanguageEnglish : text.language;
-            return UsageError("edit", FiberInfoRefusalText(*refusal, language));
-        }
-    }
-    if (options.Has("--analyse")) {
-        auto analyse = std::make_unique<CAnalyse>();
-        for (int k = 0; k < set->traceCount; ++k) {
-            SelectSlot(*set, k);
-            if (RunAnalysis(*set, *analyse).LaunchReceiveFailed()) {
-                if (const auto message = SelectText(texts::kLaunchReceiveFailed, text.language))
-                    std::cerr << *message << '\n';
-            }
-        }
-    }
-    SelectSlot(*set, 0);
+    if (const SessionOutcome stored = session.EditFiberInformationOfEverySlot(*edits); stored.refused)
+        return UsageError("edit", stored.messages.empty() ? std::string() : stored.messages.front());
+    if (options.Has("--analyse"))
+        PrintMessages(session.AnalyseEverySlot());
+    else
+        session.SelectSlot(0);
 
-    return SaveForCommand(*set, options.positional[1], work.image);
+    return SaveForCommand(session, options.positional[1]);
 }
 
 }  // namespace lumetra::cli

@@ -90,9 +90,10 @@ int RunInfo(const Arguments& args, const TextSettings& text) {
         if (const std::string error = OutputNamesAnInput(*samplesPath, options.positional); !error.empty())
             return UsageError("info", error);
     }
-    auto set = std::make_unique<TraceSet>();
-    FileWorkspace work(text);
-    if (!LoadForCommand(options.positional[0], *set, work)) return kExitFileError;
+    Session session(text, SessionKind::kFiles);
+    if (!LoadForCommand(session, options.positional[0])) return kExitFileError;
+    // The set as loaded, with the condition's spacing of its current trace.
+    auto set = std::make_unique<TraceSet>(session.Traces());
     StoreCurrentSpacing(*set);
     if (options.Has("--json")) {
         std::cout << TraceSetToJson(*set).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

@@ -6,27 +6,35 @@
 
 namespace lumetra::cli {
 
-bool LoadForCommand(const std::string& path, TraceSet& set, FileWorkspace& work) {
-    const LoadResult result = LoadTraceFile(set, path, work);
-    if (result.Replaced()) return true;
-    PrintLoadFailure(result.messages, result.detail);
+bool LoadForCommand(Session& session, const std::string& path) {
+    const SessionOutcome loaded = session.Load(path);
+    if (loaded.tracesReplaced) return true;
+    PrintLoadFailure(loaded.messages, loaded.detail);
     return false;
 }
 
-int SaveForCommand(const TraceSet& set, const std::string& path, CSorFileRW& image) {
-    const SaveResult result = SaveTraceSet(set, path, image);
-    if (!result.Saved()) {
-        for (const std::string& message : result.messages) std::cerr << message << '\n';
-        std::cerr << "lumetra-cli: " << result.detail << '\n';
-        return kExitFileError;
+std::vector<std::string> SaveOrExplain(Session& session, const std::string& path) {
+    SessionOutcome saved = session.Save(path);
+    if (saved.written.empty()) {
+        PrintMessages(saved);
+        std::cerr << "lumetra-cli: " << saved.detail << '\n';
     }
-    for (const std::string& written : result.paths) std::cout << written << '\n';
-    return kExitOk;
+    return std::move(saved.written);
+}
+
+int SaveForCommand(Session& session, const std::string& path) {
+    const std::vector<std::string> written = SaveOrExplain(session, path);
+    for (const std::string& file : written) std::cout << file << '\n';
+    return written.empty() ? kExitFileError : kExitOk;
 }
 
 void PrintLoadFailure(const std::vector<std::string>& messages, const std::string& detail) {
     for (const std::string& message : messages) std::cerr << message << '\n';
     if (!detail.empty()) std::cerr << "lumetra-cli: " << detail << '\n';
+}
+
+void PrintMessages(const SessionOutcome& outcome) {
+    for (const std::string& message : outcome.messages) std::cerr << message << '\n';
 }
 
 }  // namespace lumetra::cli

@@ -17,6 +17,7 @@
 #include "paint/runprintjob.h"
 #include "print/buildrequest.h"
 #include "print/loadfileintorequest.h"
+#include "print/printjob.h"
 #include "session/session.h"
 #include "text/escape.h"
 #include "text/numbertext.h"
@@ -113,7 +114,10 @@ CFileInformation EntryOf(const std::string& path) {
 
 // The printing of each file, into sink. False when a file could not be read (its notice page is printed).
 bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink& sink, std::string& failure) {
-    PrintJob job(text);
+    // The window's session: its print job prints the files, and with --analyse each file is opened,
+    // analysed and printed by the Print command.
+    Session session(text);
+    PrintJob& job = session.Job();
     const UiLanguage language = text.language;
     bool allRead = true;
     auto printJob = [&](PrintRequest& request) {
@@ -146,8 +150,6 @@ bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink
         return allRead;
     }
 
-    // The window's session: the file opened with its group, analysed, printed by the Print command.
-    Session session(text);
     session.FitView(940, 650);
     for (const std::string& input : options.inputs) {
         const SessionOutcome loaded = session.Load(input);
@@ -161,8 +163,8 @@ bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink
         for (const std::string& message : analysed.messages)
             std::cerr << "lumetra-cli " << kName << ": " << message << '\n';
         const auto request = MakePrintRequest();
-        const std::string message = session.BuildPrintRequest(job, *request);
-        if (!message.empty()) std::cerr << "lumetra-cli " << kName << ": " << message << '\n';
+        for (const std::string& message : session.BuildPrintRequest(*request).messages)
+            std::cerr << "lumetra-cli " << kName << ": " << message << '\n';
         printJob(*request);
     }
     return allRead;

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/loadfile.h"
 #include "cli/options.h"
 #include "files/devicesamples.h"
 #include "files/devicewriter.h"
-#include "files/fileflow.h"
 #include "files/filewriter.h"
 #include "sim/scenariolibrary.h"
 #include "sim/simulateddevice.h"
@@ -91,13 +91,8 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
     const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
     auto set = std::make_unique<TraceSet>();
     sim::FillTraceSet(scenario, trace, *set);
-    auto image = std::make_unique<CSorFileRW>(text);
-    const SaveResult saved = SaveTraceSet(*set, sorPath, *image);
-    if (!saved.Saved()) {
-        for (const std::string& message : saved.messages) std::cerr << message << '\n';
-        std::cerr << "lumetra-cli: " << saved.detail << '\n';
-        return kExitFileError;
-    }
+    Session session(text, std::move(set), SessionKind::kFiles);
+    if (SaveOrExplain(session, sorPath).empty()) return kExitFileError;
     if (const FileWriteResult written = WriteFileReplacing(truthPath, sim::GroundTruthJson(scenario, trace, seed));
         !written) {
         std::cerr << "lumetra-cli: " << CannotWriteMessage(truthPath, written) << '\n';

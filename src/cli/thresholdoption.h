@@ -3,14 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "model/traceset.h"
-#include "text/language.h"
+#include "session/session.h"
 
 namespace lumetra::cli {
 
-// Stores the thresholds into the set; false (having printed the dialog's message, or what is
-// wrong with the list) when they are refused.
-bool ApplyThresholdOption(std::string_view command, const std::string& list, UiLanguage language, TraceSet& set);
+// Stores the thresholds into the session's set; false (having printed the dialog's message, or
+// what is wrong with the list) when they are refused.
+bool ApplyThresholdOption(std::string_view command, const std::string& list, Session& session);
 
 }  // namespace lumetra::cli

@@ -8,7 +8,7 @@
 
 namespace lumetra {
 
-TraceViewWidget::TraceViewWidget(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+TraceViewWidget::TraceViewWidget(const Session& session, QWidget* parent) : QWidget(parent), session_(session) {
     // Every pixel is painted each time: no erase, no system background.
     setAttribute(Qt::WA_OpaquePaintEvent);
     const TraceView& view = session_.View();
@@ -18,55 +18,11 @@ TraceViewWidget::TraceViewWidget(Session& session, QWidget* parent) : QWidget(pa
 
 TraceViewWidget::~TraceViewWidget() = default;
 
-void TraceViewWidget::FitView(const QSize& clientSize) {
-    Apply(session_.FitView(clientSize.width(), clientSize.height()));
+void TraceViewWidget::PlaceInClient(const QSize& clientSize) {
     background_.Discard();
     const TraceView& view = session_.View();
     setGeometry(view.plotOrigin.x, view.plotOrigin.y, std::max(view.Width1(), 0), std::max(view.Height1(), 0));
     setVisible(PlotShownInClient(clientSize.width(), clientSize.height()));
-}
-
-void TraceViewWidget::FullView() {
-    Apply(session_.FullView());
-}
-void TraceViewWidget::MagnifyHorizontal() {
-    Apply(session_.MagnifyHorizontal());
-}
-void TraceViewWidget::ReduceHorizontal() {
-    Apply(session_.ReduceHorizontal());
-}
-void TraceViewWidget::MagnifyVertical() {
-    Apply(session_.MagnifyVertical());
-}
-void TraceViewWidget::ReduceVertical() {
-    Apply(session_.ReduceVertical());
-}
-void TraceViewWidget::ShiftUp() {
-    Apply(session_.ShiftUp());
-}
-void TraceViewWidget::ShiftDown() {
-    Apply(session_.ShiftDown());
-}
-void TraceViewWidget::MoveMarkerLeft() {
-    Apply(session_.MoveMarkerLeft());
-}
-void TraceViewWidget::MoveMarkerRight() {
-    Apply(session_.MoveMarkerRight());
-}
-void TraceViewWidget::ToggleActiveMarker() {
-    Apply(session_.ToggleActiveMarker());
-}
-
-bool TraceViewWidget::ClickEventRow(int row) {
-    const SessionOutcome outcome = session_.ClickEventRow(row);
-    Apply(outcome);
-    return outcome.markersMoved;
-}
-
-void TraceViewWidget::Apply(const SessionOutcome& outcome) {
-    if (outcome.redraw) update();
-    if (outcome.markersMoved) Q_EMIT markersMoved();
-    for (const std::string& message : outcome.messages) Q_EMIT messageRequested(ToQString(message));
 }
 
 void TraceViewWidget::paintEvent(QPaintEvent*) {
@@ -89,7 +45,7 @@ void TraceViewWidget::mousePressEvent(QMouseEvent* event) {
         // The marker rules take positions in the main window's client area.
         const TraceView& view = session_.View();
         const QPoint client = event->position().toPoint() + QPoint(view.plotOrigin.x, view.plotOrigin.y);
-        Apply(session_.ClickPlot(client.x(), client.y()));
+        Q_EMIT plotClicked(client.x(), client.y());
     }
     QWidget::mousePressEvent(event);
 }

@@ -115,7 +115,6 @@ std::string BuildPrintCommandRequest(TraceSet& set, CAnalyse& analyse, const AbR
         message = BuildSnapshotRequest(set, analyse, ab, activeMarker, language, request);
     } else {
         FillFileListFromSet(set, job);
-        job.context = PrintContextOf(set);
         BuildFileListRequest(job, request);
     }
     request.printToDevice = 1;

@@ -29,8 +29,8 @@ void FillFileListFromSet(const TraceSet& set, PrintJob& job);
 void BuildFileListRequest(PrintJob& job, PrintRequest& request);
 
 // The request of the print command: a snapshot when one trace is loaded, otherwise the loaded
-// files one per page. printToDevice and reportTime are set for printing. Returns the message of
-// BuildSnapshotRequest.
+// files one per page, read with the job's context. printToDevice and reportTime are set for
+// printing. Returns the message of BuildSnapshotRequest.
 std::string BuildPrintCommandRequest(TraceSet& set, CAnalyse& analyse, const AbResult& ab, int activeMarker,
                                      UiLanguage language, PrintJob& job, PrintRequest& request);
 

@@ -8,6 +8,7 @@
 #include "files/textimport.h"
 #include "model/conversions.h"
 #include "model/slotselection.h"
+#include "print/printjob.h"
 #include "text/analysistexts.h"
 #include "text/mainwindowtexts.h"
 
@@ -27,11 +28,14 @@ void SessionOutcome::Merge(const SessionOutcome& other) {
     eventRows = eventRows || other.eventRows;
     redraw = redraw || other.redraw;
     markersMoved = markersMoved || other.markersMoved;
+    refused = refused || other.refused;
     messages.insert(messages.end(), other.messages.begin(), other.messages.end());
     if (detail.empty()) detail = other.detail;
+    written.insert(written.end(), other.written.begin(), other.written.end());
 }
 
-Session::Session(TextSettings text) : Session(std::move(text), std::make_unique<TraceSet>()) {
+Session::Session(TextSettings text, SessionKind kind) : Session(std::move(text), std::make_unique<TraceSet>(), kind) {
+    if (kind_ != SessionKind::kWindow) return;
     traces_->markerA = kInitialMarkerA;
     traces_->markerB = kInitialMarkerB;
     ReplaceUnshownIndices(traces_->condition);
@@ -39,11 +43,13 @@ Session::Session(TextSettings text) : Session(std::move(text), std::make_unique<
         SpacingForRange(traces_->groupIndexTable, traces_->condition.rangeIndex, traces_->condition.wavelengthIndex);
 }
 
-Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces)
+Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces, SessionKind kind)
     : text_(std::move(text)),
+      kind_(kind),
       traces_(std::move(traces)),
       files_(std::make_unique<FileWorkspace>(text_)),
-      analyse_(std::make_unique<CAnalyse>()) {}
+      analyse_(std::make_unique<CAnalyse>()),
+      printJob_(std::make_unique<PrintJob>(text_)) {}
 
 Session::~Session() = default;
 
@@ -56,7 +62,7 @@ SidePanelTexts Session::SidePanel() const {
 }
 
 void Session::RefreshSidePanel(SessionOutcome& outcome) {
-    ReplaceUnshownIndices(traces_->condition);
+    if (kind_ == SessionKind::kWindow) ReplaceUnshownIndices(traces_->condition);
     outcome.sidePanel = true;
 }
 
@@ -70,9 +76,12 @@ void Session::FillEventTableInto(SessionOutcome& outcome) {
     const TraceRecord& slot = traces_->Current();
     const int count = std::min<int>(slot.eventCount, kEventsPerTrace);
     if (count > 0) {
-        view_.PlaceMarkersAt(*traces_, slot.events[0].sampleIndex, count > 1 ? slot.events[count - 1].sampleIndex : -1);
-        outcome.markersMoved = true;
         eventMarks_ = true;
+        if (kind_ == SessionKind::kWindow) {
+            view_.PlaceMarkersAt(*traces_, slot.events[0].sampleIndex,
+                                 count > 1 ? slot.events[count - 1].sampleIndex : -1);
+            outcome.markersMoved = true;
+        }
     }
     outcome.eventRows = true;
     outcome.redraw = true;
@@ -106,6 +115,7 @@ SessionOutcome Session::Save(const std::string& path) {
     SessionOutcome outcome;
     outcome.messages = result.messages;
     outcome.detail = result.detail;
+    if (result.Saved()) outcome.written = result.paths;
     return outcome;
 }
 
@@ -131,9 +141,12 @@ SessionOutcome Session::Analyse() {
     return outcome;
 }
 
-std::optional<SessionOutcome> Session::SelectSlot(int slot) {
-    if (!lumetra::SelectSlot(*traces_, slot)) return std::nullopt;
+SessionOutcome Session::SelectSlot(int slot) {
     SessionOutcome outcome;
+    if (!lumetra::SelectSlot(*traces_, slot)) {
+        outcome.refused = true;
+        return outcome;
+    }
     RefreshSidePanel(outcome);
     outcome.redraw = true;
     selectedEventRow_ = 0;
@@ -141,9 +154,21 @@ std::optional<SessionOutcome> Session::SelectSlot(int slot) {
     return outcome;
 }
 
+SessionOutcome Session::AnalyseEverySlot() {
+    SessionOutcome outcome;
+    for (int slot = 0; slot < traces_->traceCount; ++slot) {
+        outcome.Merge(SelectSlot(slot));
+        outcome.Merge(Analyse());
+    }
+    if (traces_->traceCount > 0) outcome.Merge(SelectSlot(0));
+    return outcome;
+}
+
 SessionOutcome Session::NextCurve() {
     if (traces_->traceCount < 2) return {};
-    return SelectSlot(NextSlot(*traces_)).value_or(SessionOutcome{});
+    SessionOutcome outcome = SelectSlot(NextSlot(*traces_));
+    if (outcome.refused) return {};
+    return outcome;
 }
 
 SessionOutcome Session::FitView(int clientWidth, int clientHeight) {

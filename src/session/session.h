@@ -13,7 +13,9 @@
 
 #include "analysis/eventtable.h"
 #include "editing/eventediting.h"
+#include "editing/fiberinfoedits.h"
 #include "editing/fiberinfoform.h"
+#include "editing/thresholdcheck.h"
 #include "model/traceset.h"
 #include "text/sidepaneltexts.h"
 #include "text/textsettings.h"
@@ -34,19 +36,33 @@ struct SessionOutcome {
     bool eventRows = false;       // the event table is to be refilled (EventRows()), row 0 selected
     bool redraw = false;          // the plot is to be repainted (ComputeViewFrame)
     bool markersMoved = false;    // the marker samples or the active marker changed
+    bool refused = false;         // the verb refused its input (the messages say why) and changed nothing
     std::vector<std::string> messages;
-    std::string detail;  // facts of a failed load or save for a terminal: which file, block and offset
+    std::string detail;                // facts of a failed load or save for a terminal: which file, block and offset
+    std::vector<std::string> written;  // the files a successful save wrote, in slot order
 
     // Adds what other changed and its messages after these.
     void Merge(const SessionOutcome& other);
 };
 
+// What the verbs do beside the trace set.
+enum class SessionKind {
+    // The window's (and the commands that show what the window shows): a load and a refilled event
+    // table put the markers on the first and the last event, and condition indices the side panel
+    // cannot show are replaced. The set starts with the window's markers.
+    kWindow,
+    // The lumetra-cli commands over files (info, save, analyse, edit, simulate): the set stays as
+    // the files and the analysis leave it, with the markers and indices a file stores, so that a
+    // file saved again is the file that was read. The set starts as a default TraceSet.
+    kFiles,
+};
+
 class Session {
 public:
-    explicit Session(TextSettings text);
+    explicit Session(TextSettings text, SessionKind kind = SessionKind::kWindow);
     // A session over a trace set made elsewhere (a simulated or hand-made set); the set counts as
     // not loaded from a file, and its markers are kept.
-    Session(TextSettings text, std::unique_ptr<TraceSet> traces);
+    Session(TextSettings text, std::unique_ptr<TraceSet> traces, SessionKind kind = SessionKind::kWindow);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -68,7 +84,8 @@ public:
 
     // Files. Load replaces the trace set with the file's wavelength group; on success it shows the
     // whole trace, refreshes the side panel and refills the event table (markers on the first and
-    // the last stored event). A failed load changes nothing and returns the messages.
+    // the last stored event). A failed load changes nothing and returns the messages. Save writes
+    // one file per trace and, when all were written, lists them in `written`.
     SessionOutcome Load(const std::string& path);
     SessionOutcome Save(const std::string& path);
     // Comma-separated levels of a text file into slot 0.
@@ -82,8 +99,10 @@ public:
     SessionOutcome FillEventTable();
     // "Change Curve": the next loaded trace becomes current (nothing with fewer than two traces).
     SessionOutcome NextCurve();
-    // Makes a loaded slot current as NextCurve does; empty (nothing changed) for an empty slot.
-    std::optional<SessionOutcome> SelectSlot(int slot);
+    // Makes a loaded slot current as NextCurve does; refused for an empty slot.
+    SessionOutcome SelectSlot(int slot);
+    // Analyses every loaded slot in turn as Analyse does; slot 0 is current afterwards.
+    SessionOutcome AnalyseEverySlot();
 
     // The view. FitView: a size change of the main window's client area.
     SessionOutcome FitView(int clientWidth, int clientHeight);
@@ -109,10 +128,14 @@ public:
 
     // Correcting the analysis (sessionediting.cpp). New thresholds run the analysis again.
     SessionOutcome SetThresholds(const AnalysisThresholds& thresholds);
-    // The add command's proposal for an event at the active marker (a trial run of the analysis);
-    // AddEvent inserts the accepted values of the last proposal. The messages are the refusal or
-    // the trial's launch/receive failure.
-    const EventProposal& ProposeEvent(std::vector<std::string>& messages);
+    // Typed thresholds checked as the thresholds dialog checks them and stored without an analysis;
+    // refused with the dialog's message.
+    SessionOutcome StoreThresholds(const ThresholdFields& typed);
+    // The add command's proposal for an event at the active marker (a trial run of the analysis),
+    // kept for AddEvent, which inserts its accepted values. Refused with the proposal's refusal; the
+    // messages are the refusal or the trial's launch/receive failure.
+    SessionOutcome ProposeEvent();
+    const EventProposal& Proposal() const { return proposal_; }
     SessionOutcome AddEvent(const EventDialogData& accepted);
     // The event of event-table row `row` (-1: none selected) deleted, or rewritten with the
     // accepted values of the modify dialog that PrepareModify(row) started.
@@ -126,11 +149,21 @@ public:
     FiberInfoForm FiberInformation() const;
     std::optional<std::string> CheckFiberInformation(const FiberInfoForm& form) const;
     SessionOutcome StoreFiberInformation(const FiberInfoForm& form);
-    // The request of the Print and Preview commands (sessionprint.cpp): one loaded trace prints
+    // The edits stored into the fiber information of every loaded slot as the dialog stores a form,
+    // without its analysis. The first slot whose form the file cannot hold refuses with the check's
+    // message (in English where the language has no texts: a script is told why).
+    SessionOutcome EditFiberInformationOfEverySlot(const FiberInfoEdits& edits);
+    // Printing (sessionprint.cpp). The session owns the print job: the print file list and traces
+    // per page, kept between jobs, and the context its file reader takes for files that carry none
+    // (thresholds, texts), set from the current trace by BuildPrintRequest and StartBatchPrint.
+    // BuildPrintRequest fills the request of the Print and Preview commands: one loaded trace prints
     // its report from the session's values (analysed first when it has no events), several print
-    // one report per loaded file through the job's file list. The job takes the session's thresholds
-    // and texts for files that carry none. Returns the message to show, or empty.
-    std::string BuildPrintRequest(PrintJob& job, PrintRequest& request);
+    // one report per loaded file through the job's file list; the message is a failed analysis's.
+    SessionOutcome BuildPrintRequest(PrintRequest& request);
+    // Before the batch print dialog works on the job.
+    SessionOutcome StartBatchPrint();
+    // The job whose pages a request prints (its file reader is working storage).
+    PrintJob& Job() { return *printJob_; }
 
     // The message of a refusal in the session's language (empty for nullptr).
     std::string MessageOf(const TriText* text) const;
@@ -141,10 +174,16 @@ private:
     void FillEventTableInto(SessionOutcome& outcome);
     SessionOutcome FromView(const ViewOutcome& view, bool markersMoved);
 
+    SessionOutcome Refusal(std::string message) const;
+    // The print job's context from the current trace.
+    void TakePrintContext();
+
     TextSettings text_;
+    SessionKind kind_;
     std::unique_ptr<TraceSet> traces_;
     std::unique_ptr<FileWorkspace> files_;
     std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run
+    std::unique_ptr<PrintJob> printJob_;
     TraceView view_;
     bool tracesLoaded_ = false;
     bool eventMarks_ = false;

@@ -16,6 +16,13 @@ std::string Session::MessageOf(const TriText* text) const {
     return std::string(SelectText(*text, text_.language).value_or(""));
 }
 
+SessionOutcome Session::Refusal(std::string message) const {
+    SessionOutcome outcome;
+    outcome.refused = true;
+    if (!message.empty()) outcome.messages.push_back(std::move(message));
+    return outcome;
+}
+
 SessionOutcome Session::PlaceActiveMarker(int sample) {
     SetMarkerSample(*traces_, view_.activeMarker, sample);
     SessionOutcome outcome;
@@ -29,14 +36,19 @@ SessionOutcome Session::SetThresholds(const AnalysisThresholds& thresholds) {
     return Analyse();
 }
 
-const EventProposal& Session::ProposeEvent(std::vector<std::string>& messages) {
+SessionOutcome Session::StoreThresholds(const ThresholdFields& typed) {
+    const ThresholdCheck check = CheckThresholds(typed);
+    if (!check.accepted) return Refusal(MessageOf(check.refusal));
+    traces_->thresholds = check.values;
+    return {};
+}
+
+SessionOutcome Session::ProposeEvent() {
     proposal_ = lumetra::ProposeEvent(*traces_, *analyse_, MarkerSample(*traces_, view_.activeMarker));
-    if (proposal_.refusal != nullptr) {
-        messages.push_back(MessageOf(proposal_.refusal));
-    } else if (proposal_.launchReceiveFailed) {
-        messages.push_back(MessageOf(&texts::kLaunchReceiveFailed));
-    }
-    return proposal_;
+    if (proposal_.refusal != nullptr) return Refusal(MessageOf(proposal_.refusal));
+    SessionOutcome outcome;
+    if (proposal_.launchReceiveFailed) outcome.messages.push_back(MessageOf(&texts::kLaunchReceiveFailed));
+    return outcome;
 }
 
 SessionOutcome Session::AddEvent(const EventDialogData& accepted) {
@@ -48,11 +60,8 @@ SessionOutcome Session::AddEvent(const EventDialogData& accepted) {
 
 SessionOutcome Session::DeleteEvent(int row) {
     TraceRecord& slot = traces_->Current();
-    if (const TriText* refusal = lumetra::DeleteEvent(slot, row, view_.activeMarker)) {
-        SessionOutcome outcome;
-        outcome.messages.push_back(MessageOf(refusal));
-        return outcome;
-    }
+    if (const TriText* refusal = lumetra::DeleteEvent(slot, row, view_.activeMarker))
+        return Refusal(MessageOf(refusal));
     selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
     return FillEventTable();
 }
@@ -79,15 +88,23 @@ std::optional<std::string> Session::CheckFiberInformation(const FiberInfoForm& f
 }
 
 SessionOutcome Session::StoreFiberInformation(const FiberInfoForm& form) {
-    if (std::optional<std::string> refusal = CheckFiberInformation(form)) {
-        SessionOutcome outcome;
-        outcome.messages.push_back(std::move(*refusal));
-        return outcome;
-    }
+    if (std::optional<std::string> refusal = CheckFiberInformation(form)) return Refusal(std::move(*refusal));
     const bool lengthsChanged = StoreFiberInfo(*traces_, traces_->currentSlot, form);
     SessionOutcome outcome;
     RefreshSidePanel(outcome);
     if (lengthsChanged) outcome.Merge(Analyse());
+    return outcome;
+}
+
+SessionOutcome Session::EditFiberInformationOfEverySlot(const FiberInfoEdits& edits) {
+    for (int slot = 0; slot < traces_->traceCount; ++slot) {
+        if (const std::optional<FiberInfoRefusal> refusal = StoreFiberInfoEdits(*traces_, slot, edits, text_)) {
+            const UiLanguage language = text_.language == kLanguageNone ? kLanguageEnglish : text_.language;
+            return Refusal(FiberInfoRefusalText(*refusal, language));
+        }
+    }
+    SessionOutcome outcome;
+    RefreshSidePanel(outcome);
     return outcome;
 }
 

@@ -1,4 +1,4 @@
-// The print request of the session's Print and Preview commands.
+// The print verbs of the session: the request of the Print and Preview commands and the batch print.
 #include "print/buildrequest.h"
 #include "print/printjob.h"
 #include "session/session.h"
@@ -6,12 +6,25 @@
 
 namespace lumetra {
 
-std::string Session::BuildPrintRequest(PrintJob& job, PrintRequest& request) {
-    job.context = PrintContextOf(*traces_);
+void Session::TakePrintContext() {
+    printJob_->context = PrintContextOf(*traces_);
+}
+
+SessionOutcome Session::StartBatchPrint() {
+    TakePrintContext();
+    return {};
+}
+
+SessionOutcome Session::BuildPrintRequest(PrintRequest& request) {
+    TakePrintContext();
     // The A-B result of the markers as they stand; the view keeps the active marker.
     AbResult ab;
     MeasureAB(*traces_, ab);
-    return BuildPrintCommandRequest(*traces_, *analyse_, ab, view_.activeMarker, text_.language, job, request);
+    SessionOutcome outcome;
+    const std::string message =
+        BuildPrintCommandRequest(*traces_, *analyse_, ab, view_.activeMarker, text_.language, *printJob_, request);
+    if (!message.empty()) outcome.messages.push_back(message);
+    return outcome;
 }
 
 }  // namespace lumetra
