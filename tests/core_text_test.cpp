@@ -18,7 +18,7 @@ TEST(SelectText, FollowsTheLanguageCode) {
     EXPECT_EQ(SelectText(kSample, 7), "Open File");
 }
 
-TEST(WholeNumberWithin, TakesOnlyAWholeNumberInItsRange) {
+TEST(NumberWithin, TakesOnlyAWholeNumberInItsRange) {
     const std::pair<const char*, std::optional<int>> cases[] = {
         {"1", 1},
         {"256", 256},
@@ -31,9 +31,9 @@ TEST(WholeNumberWithin, TakesOnlyAWholeNumberInItsRange) {
         {"-1", std::nullopt},
         {"99999999999999999999", std::nullopt},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(WholeNumberWithin(text, 1, 256), expected) << text;
-    EXPECT_EQ(WholeNumberWithin("12.5", 0.0, 40.0), 12.5);
-    EXPECT_EQ(WholeNumberWithin("nan", 0.0, 40.0), std::nullopt);
+    for (const auto& [text, expected] : cases) EXPECT_EQ(NumberWithin(text, 1, 256), expected) << text;
+    EXPECT_EQ(NumberWithin("12.5", 0.0, 40.0), 12.5);
+    EXPECT_EQ(NumberWithin("nan", 0.0, 40.0), std::nullopt);
 }
 
 TEST(ParseLanguage, NamesAndCodes) {

@@ -28,7 +28,7 @@ namespace {
 
 // A window side in pixels.
 std::optional<int> ParsePositive(std::string_view text) {
-    return WholeNumberWithin(text, 1, 20000);
+    return NumberWithin(text, 1, 20000);
 }
 
 std::optional<QSize> ParseSize(std::string_view text) {

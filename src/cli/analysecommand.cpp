@@ -2,8 +2,8 @@
 // open command does, makes slot N current, takes the thresholds as the thresholds dialog does, runs
 // the analysis as the "Analyse" command does and prints the event table (aligned text, CSV) or the
 // analysed set as JSON.
-#include <charconv>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
 #include "model/tracesetjson.h"
+#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
@@ -88,10 +89,9 @@ int RunAnalyse(const Arguments& args, const TextSettings& text) {
         return UsageError("analyse", "--json and --csv exclude each other");
     int slot = 0;
     if (const auto text = options.Value("--slot")) {
-        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), slot);
-        if (error != std::errc() || end != text->data() + text->size() || slot < 0) {
-            return UsageError("analyse", "--slot needs a slot number");
-        }
+        const std::optional<int> chosen = NumberWithin(*text, 0, std::numeric_limits<int>::max());
+        if (!chosen) return UsageError("analyse", "--slot needs a slot number");
+        slot = *chosen;
     }
 
     Session session(text, SessionKind::kFiles);

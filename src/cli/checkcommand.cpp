@@ -102,7 +102,7 @@ int RunCheck(const Arguments& args, const TextSettings& text) {
     if (options.positional.empty()) return UsageError("check", "expects at least one file or folder");
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (const auto value = options.Value("--jobs")) {
-        const std::optional<int> chosen = WholeNumberWithin(*value, 1, 256);
+        const std::optional<int> chosen = NumberWithin(*value, 1, 256);
         if (!chosen) return UsageError("check", "--jobs expects a number from 1 to 256");
         jobs = *chosen;
     }

@@ -62,7 +62,7 @@ int RunConvert(const Arguments& args, const TextSettings& text) {
     if (options.positional.empty()) return UsageError("convert", "expects device files or folders");
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (const auto text = options.Value("--jobs")) {
-        const std::optional<int> chosen = WholeNumberWithin(*text, 1, kMaxJobs);
+        const std::optional<int> chosen = NumberWithin(*text, 1, kMaxJobs);
         if (!chosen) return UsageError("convert", "--jobs must be a whole number from 1 to 256");
         jobs = *chosen;
     }

@@ -3,7 +3,6 @@
 // fiber information dialog stores them, the thresholds as the thresholds dialog stores them; with
 // --analyse every trace is analysed so that its event table is saved; the set is saved as "save"
 // does. Fields that are not given keep their stored values exactly.
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
 #include "model/conversions.h"
+#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
@@ -33,12 +33,7 @@ constexpr TextField kTextFields[] = {
 // A length in km written as a plain number (no unit, nothing after it), from 0 to the longest
 // fiber a load keeps.
 std::optional<double> PlainLengthKm(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
-        !(value >= 0 && value <= kMaxFiberLengthKm))
-        return std::nullopt;
-    return value;
+    return NumberWithin(text, 0.0, kMaxFiberLengthKm);
 }
 
 bool OnTheCalendar(const LocalDateTime& d) {

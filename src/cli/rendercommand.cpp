@@ -56,10 +56,10 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
 
     if (const auto size = options.Value("--size")) {
         const size_t x = size->find('x');
-        const auto width = WholeNumberWithin(std::string_view(*size).substr(0, x), kMinClientWidth, kMaxClientWidth);
+        const auto width = NumberWithin(std::string_view(*size).substr(0, x), kMinClientWidth, kMaxClientWidth);
         const auto height = x == std::string::npos ? std::nullopt
-                                                   : WholeNumberWithin(std::string_view(*size).substr(x + 1),
-                                                                       kMinClientHeight, kMaxClientHeight);
+                                                   : NumberWithin(std::string_view(*size).substr(x + 1),
+                                                                  kMinClientHeight, kMaxClientHeight);
         if (!width || !height) {
             return "--size takes WxH from " + std::to_string(kMinClientWidth) + 'x' + std::to_string(kMinClientHeight) +
                    " to " + std::to_string(kMaxClientWidth) + 'x' + std::to_string(kMaxClientHeight);
@@ -68,13 +68,13 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
         request.clientHeight = *height;
     }
     if (const auto zoom = options.Value("--zoom")) {
-        const auto steps = WholeNumberWithin(*zoom, 0, kMaxZoomSteps);
+        const auto steps = NumberWithin(*zoom, 0, kMaxZoomSteps);
         if (!steps) return "--zoom takes a number of magnification steps from 0 to " + std::to_string(kMaxZoomSteps);
         request.zoomSteps = *steps;
     }
     for (const auto& [name, marker] : {std::pair{"--marker-a", &request.markerA}, {"--marker-b", &request.markerB}}) {
         if (const auto text = options.Value(name)) {
-            *marker = WholeNumberWithin(*text, 0, kSamplesPerTrace - 1);
+            *marker = NumberWithin(*text, 0, kSamplesPerTrace - 1);
             if (!*marker)
                 return std::string(name) + " takes a sample index from 0 to " + std::to_string(kSamplesPerTrace - 1);
         }

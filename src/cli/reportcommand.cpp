@@ -68,7 +68,7 @@ std::string ParseReportOptions(Arguments args, ReportOptions& options) {
     if (options.analyse && options.selector != 0) return "--analyse prints one trace per page";
     options.pngFolder = parsed.Value("--png").value_or("");
     if (const auto dpi = parsed.Value("--dpi")) {
-        const std::optional<int> chosen = WholeNumberWithin(*dpi, kMinDpi, kMaxDpi);
+        const std::optional<int> chosen = NumberWithin(*dpi, kMinDpi, kMaxDpi);
         if (!chosen)
             return "--dpi takes a resolution from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi);
         options.dpi = *chosen;

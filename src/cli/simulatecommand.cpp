@@ -1,7 +1,7 @@
 // lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list: simulates a
 // trace and writes it as an SR-4731 file with a JSON file of the events it contains (--device: also
 // as device files in every layout that converts).
-#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,15 +15,11 @@
 #include "sim/simulateddevice.h"
 #include "sim/simulatedset.h"
 #include "text/escape.h"
+#include "text/numbertext.h"
 
 namespace lumetra::cli {
 
 namespace {
-
-bool ParseSeed(const std::string& text, uint32_t& seed) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    return error == std::errc() && end == text.data() + text.size();
-}
 
 // Writes the trace as a device file in every layout that converts: DIR/NAME-<points>-<range>m.otdr.
 bool WriteDeviceFiles(const sim::Scenario& scenario, const sim::SimulatedTrace& trace, const std::string& out) {
@@ -71,8 +67,10 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
         return kExitFileError;
     }
     uint32_t seed = scenario.seed;
-    if (const auto seedText = options.Value("--seed"); seedText && !ParseSeed(*seedText, seed)) {
-        return UsageError("simulate", "--seed must be a whole number from 0 to 4294967295");
+    if (const auto seedText = options.Value("--seed")) {
+        const std::optional<uint32_t> chosen = NumberWithin(*seedText, uint32_t{0}, UINT32_MAX);
+        if (!chosen) return UsageError("simulate", "--seed must be a whole number from 0 to 4294967295");
+        seed = *chosen;
     }
 
     std::error_code created;

@@ -21,7 +21,7 @@ std::string FixedText(double value, int decimals);
 // The whole text as a number from low to high (command-line values: no blanks, no "+", nothing
 // after the number); empty when it is not one.
 template <typename Number>
-std::optional<Number> WholeNumberWithin(std::string_view text, Number low, Number high) {
+std::optional<Number> NumberWithin(std::string_view text, Number low, Number high) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !(value >= low && value <= high))
