@@ -412,5 +412,31 @@ TEST(FileTruncation, EveryPrefixOfAValidFileLoadsOrFailsCleanly) {
     }
 }
 
+// Texts in the file's code page: what a save writes in GBK or Windows-1251 loads back as it was in
+// that code page, and reads as something else in another.
+TEST_F(FileFlow, TextsSurviveASaveInTheirCodePage) {
+    const struct {
+        const char* codePage;
+        const char* cable;
+        const char* operatorName;
+    } cases[] = {{"GBK", "光缆甲A", "张伟"}, {"WINDOWS-1251", "Кабель-7", "Иванов"}, {"BIG5", "光纜乙", "陳"}};
+    for (const auto& c : cases) {
+        FileWorkspace coded{TextSettings{kLanguageEnglish, c.codePage}};
+        test::WriteFile(folder.Path("plain.sor"), TraceAt(1310));
+        ASSERT_TRUE(LoadTraceFile(*set, folder.Path("plain.sor"), coded).Replaced());
+        set->slots[0].fiber.cableId = c.cable;
+        set->slots[0].fiber.operatorName = c.operatorName;
+        ASSERT_TRUE(SaveTraceSet(*set, folder.Path("coded.sor"), coded.image).Saved()) << c.codePage;
+
+        auto reloaded = std::make_unique<TraceSet>();
+        ASSERT_TRUE(LoadTraceFile(*reloaded, folder.Path("coded.sor"), coded).Replaced());
+        EXPECT_EQ(reloaded->slots[0].fiber.cableId, c.cable) << c.codePage;
+        EXPECT_EQ(reloaded->slots[0].fiber.operatorName, c.operatorName) << c.codePage;
+        FileWorkspace latin{TextSettings{kLanguageEnglish, "WINDOWS-1252"}};
+        ASSERT_TRUE(LoadTraceFile(*reloaded, folder.Path("coded.sor"), latin).Replaced());
+        EXPECT_NE(reloaded->slots[0].fiber.cableId, c.cable) << c.codePage;
+    }
+}
+
 }  // namespace
 }  // namespace lumetra
