@@ -172,5 +172,50 @@ TEST_F(HostileWorld, ASignalMidConversionLeavesNoTemporary) {
     EXPECT_FALSE(TemporaryLeftIn(folder.Path("")));
 }
 
+// A small file system made full: every write fails for want of space, the files already there stay
+// as they were and no temporary is left. Needs the right to mount a tmpfs (root).
+class FullDisk : public HostileWorld {
+protected:
+    void SetUp() override {
+        HostileWorld::SetUp();
+        const std::string disk = folder.Path("disk");
+        std::filesystem::create_directory(disk);
+        if (std::system(("mount -t tmpfs -o size=256k tmpfs '" + disk + "' 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+        mounted_ = true;
+        std::filesystem::copy_file(folder.Path("g/demo-connector.otdr"), disk + "/x.otdr");
+        for (const char* name : {"old.sor", "old.pdf", "old.png", "old.csv", "x.sor"}) {
+            std::ofstream(disk + "/" + name, std::ios::binary) << "old " << name;
+        }
+        // Fill what is left: the filler stops where the space ends.
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int k = 0; k < 100 && filler.write(block.data(), block.size()); ++k) filler.flush();
+    }
+    void TearDown() override {
+        if (mounted_) std::system(("umount '" + folder.Path("disk") + "'").c_str());
+    }
+
+    bool mounted_ = false;
+};
+
+TEST_F(FullDisk, EveryWriteFailsAndTheOldFilesStay) {
+    ExpectRuns(
+        {
+            {"save s/demo-1310.sor disk/old.sor", 1, "No space left on device"},
+            {"edit s/demo-1310.sor disk/old.sor --comment x", 1, "No space left on device"},
+            {"render s/demo-1310.sor -o disk/old.png", 1, "No space left on device"},
+            {"report s/demo-1310.sor -o disk/old.pdf", 1, "No space left on device"},
+            {"info s/demo-1310.sor --samples disk/old.csv", 1, "No space left on device"},
+            {"convert disk", 1, "No space left on device"},
+            {"simulate --scenario r0-jumper-1550-5ns --out disk", 1, "No space left on device"},
+        },
+        [this](const std::string& a) { return Run(a + " >/dev/null"); });
+    for (const char* name : {"old.sor", "old.pdf", "old.png", "old.csv", "x.sor"}) {
+        EXPECT_EQ(Slurp(folder.Path(std::string("disk/") + name)), std::string("old ") + name);
+    }
+    EXPECT_FALSE(TemporaryLeftIn(folder.Path("disk")));
+}
+
 }  // namespace
 }  // namespace lumetra
