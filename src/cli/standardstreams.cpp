@@ -51,35 +51,32 @@ private:
     int firstError_ = 0;
 };
 
-CheckedOutputBuffer& OutputBuffer() {
-    static CheckedOutputBuffer buffer;
-    return buffer;
-}
-
-void PrepareStandardStreams() {
+void ReserveStandardDescriptors() {
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // open returns the lowest free descriptor, which is fd.
         const int placeholder = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
         if (placeholder != fd && placeholder >= 0) ::close(placeholder);
     }
-    std::cout.rdbuf(&OutputBuffer());
-}
-
-int FinishStandardOutput(int exitCode) {
-    std::cout.flush();
-    const int error = OutputBuffer().FirstError();
-    if (error == 0) return exitCode;
-    std::cerr << "lumetra-cli: cannot write standard output: " << SystemErrorText(error) << '\n';
-    return exitCode == kExitOk ? kExitFileError : exitCode;
 }
 
 }  // namespace
 
 int RunWithCheckedOutput(int argc, char** argv, int (*body)(int argc, char** argv)) {
-    PrepareStandardStreams();
+    ReserveStandardDescriptors();
     RemoveTemporaryFilesOnSignals();
-    return FinishStandardOutput(body(argc, argv));
+    // std::cout uses the buffer only while it lives: the stream is flushed once more when the
+    // program ends, after every local object is gone.
+    CheckedOutputBuffer buffer;
+    std::streambuf* const previous = std::cout.rdbuf(&buffer);
+    int exitCode = body(argc, argv);
+    std::cout.flush();
+    std::cout.rdbuf(previous);
+    if (const int error = buffer.FirstError(); error != 0) {
+        std::cerr << "lumetra-cli: cannot write standard output: " << SystemErrorText(error) << '\n';
+        if (exitCode == kExitOk) exitCode = kExitFileError;
+    }
+    return exitCode;
 }
 
 }  // namespace lumetra::cli
