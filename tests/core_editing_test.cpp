@@ -151,8 +151,15 @@ TEST(EventEditing, ModifyWritesOnlyItsRow) {
     EXPECT_FLOAT_EQ(edited.events[1].position, 1.235f);
     EXPECT_EQ(edited.events[1].type, kEventDown);
     EXPECT_FLOAT_EQ(edited.events[1].loss, 0.25f);
+    // The link losses are counted again from the changed row, as a save and a reload count them:
+    // up to each event, the sections' attenuation and every loss before the fiber end.
+    const auto& e = edited.events;
+    EXPECT_NEAR(e[1].cumulativeLoss, e[0].cumulativeLoss + e[1].attenuation * (e[1].position - e[0].position) + 0.25f,
+                1e-5);
+    EXPECT_NEAR(e[2].cumulativeLoss, e[1].cumulativeLoss + e[2].attenuation * (e[2].position - e[1].position), 1e-5);
     edited.events[1] = slot.events[1];
-    EXPECT_TRUE(SameRows(edited, slot));  // no other row changed
+    for (int k = 0; k < 3; ++k) edited.events[k].cumulativeLoss = slot.events[k].cumulativeLoss;
+    EXPECT_TRUE(SameRows(edited, slot));  // no other value of another row changed
 }
 
 TEST(EventEditing, TheProposalComesFromTheTrialAndLeavesTheRowsAsTheyWere) {
@@ -174,7 +181,7 @@ TEST(EventEditing, TheProposalComesFromTheTrialAndLeavesTheRowsAsTheyWere) {
     EXPECT_GT(proposal.dialog.linkLoss, before.events[1].cumulativeLoss);
 
     // Accepting inserts the row and keeps every other row's values, although the trial measured
-    // new ones for them.
+    // new ones for them; only the link losses are counted again, as after a delete.
     ASSERT_TRUE(InsertEvent(set->Current(), proposal.dialog, spacing, proposal.markers));
     const TraceRecord& slot = set->Current();
     ASSERT_EQ(slot.eventCount, 5);
@@ -184,9 +191,11 @@ TEST(EventEditing, TheProposalComesFromTheTrialAndLeavesTheRowsAsTheyWere) {
         const EventRecord& kept = slot.events[k < 2 ? k : k + 1];
         EXPECT_EQ(kept.sampleIndex, before.events[k].sampleIndex);
         EXPECT_EQ(kept.loss, before.events[k].loss);
-        EXPECT_EQ(kept.cumulativeLoss, before.events[k].cumulativeLoss);
         EXPECT_EQ(kept.markers, before.events[k].markers);
     }
+    TraceRecord recounted = slot;
+    RecomputeCumulativeLoss(recounted);
+    EXPECT_TRUE(SameRows(recounted, slot));
 }
 
 TEST(EventEditing, TheProposalClampsTheMarkerAndRefusesCrowdedPlaces) {

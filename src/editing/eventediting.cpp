@@ -142,6 +142,8 @@ bool InsertEvent(TraceRecord& slot, const EventDialogData& accepted, double spac
     WriteRow(row, accepted, p, spacingM);
     row.markers = markers;
     slot.eventCount = static_cast<uint16_t>(count + 1);
+    // The rows after it carry the new event's loss, as a save and a reload would show them.
+    RecomputeCumulativeLoss(slot);
     return true;
 }
 
@@ -174,6 +176,7 @@ ModifyStart PrepareModify(const TraceRecord& slot, int row, int activeMarker, Le
 void ApplyModify(TraceRecord& slot, const EventDialogData& accepted, double spacingM) {
     if (accepted.index < 0 || accepted.index >= CountOf(slot)) return;
     WriteRow(slot.events[accepted.index], accepted, SampleOfKm(accepted.distanceKm, spacingM), spacingM);
+    RecomputeCumulativeLoss(slot);
 }
 
 }  // namespace lumetra
