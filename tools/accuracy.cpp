@@ -1,165 +1,108 @@
-// lumetra-accuracy: runs the whole analysis over the bundled scenarios of the simulator and
-// compares the event table with the ground truth. Per scenario and in total it prints how many true
-// events were found within max(5 samples, one pulse length), how many found events were false, and
-// the mean absolute error of the loss and the reflectance of the matched events.
+// lumetra-accuracy: both analysis engines side by side, (a) on the simulator's bundled scenarios at
+// the own-brand level scale and at another supplier's (levels raised by 17 dB), against the ground
+// truth, and (b) on real instrument files against the event table the instrument stored.
 //
-//   lumetra-accuracy [--seeds N] [--verbose] [SCENARIO...]
-//
-// Loss errors leave out the fiber end (its row carries no loss); reflectance errors leave out
-// reflections whose peak was clipped by the receiver (their height is not on the trace). The
-// analysis reports reflectance as a positive return loss, the truth as a negative reflectance.
-#include <algorithm>
-#include <cmath>
+//   lumetra-accuracy [--seeds N] [--corpus DIR] [--verbose] [SCENARIO...]
+#include "tools/accuracy.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "analysis/analysisdriver.h"
-#include "sim/scenariolibrary.h"
-#include "sim/simulatedset.h"
+namespace lumetra::accuracy {
 
-namespace {
+void SimulatedTally::Add(const SimulatedTally& o) {
+    traces += o.traces;
+    mustSee += o.mustSee;
+    mustSeeFound += o.mustSeeFound;
+    reported += o.reported;
+    reportedTrue += o.reportedTrue;
+    lossError += o.lossError;
+    lossCount += o.lossCount;
+    ends += o.ends;
+    endsWithinPulse += o.endsWithinPulse;
+}
 
-using namespace lumetra;
+void RealTally::Add(const RealTally& o) {
+    files += o.files;
+    instrumentEvents += o.instrumentEvents;
+    instrumentFound += o.instrumentFound;
+    reported += o.reported;
+    reportedListed += o.reportedListed;
+    endsWithin += o.endsWithin;
+    lossDifference += o.lossDifference;
+    lossCount += o.lossCount;
+}
 
-struct Tally {
-    int events = 0;
-    int found = 0;
-    int falseEvents = 0;
-    double lossError = 0;
-    int lossCount = 0;
-    double reflectanceError = 0;
-    int reflectanceCount = 0;
-
-    void Add(const Tally& other) {
-        events += other.events;
-        found += other.found;
-        falseEvents += other.falseEvents;
-        lossError += other.lossError;
-        lossCount += other.lossCount;
-        reflectanceError += other.reflectanceError;
-        reflectanceCount += other.reflectanceCount;
-    }
-};
-
-std::string Mean(double sum, int count, const char* format) {
-    if (count == 0) return "-";
+std::string Percent(int part, int whole) {
+    if (whole == 0) return "-";
     char text[32];
-    std::snprintf(text, sizeof text, format, sum / count);
+    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * part / whole);
     return text;
 }
 
-// Did the receiver clip the reflection: the backscatter before it plus its peak reach saturation.
-bool Clipped(const sim::Scenario& scenario, const sim::SimulatedTrace& trace, const sim::GroundTruthEvent& event) {
-    const int before = std::clamp(event.sampleIndex - 1, 0, kSamplesPerTrace - 1);
-    return trace.samples[before] * 0.001 + event.peakDb >= scenario.saturationDb - 0.01;
+}  // namespace lumetra::accuracy
+
+namespace {
+
+using namespace lumetra::accuracy;
+
+std::string Mean(double sum, int count) {
+    if (count == 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f dB", sum / count);
+    return text;
 }
 
-Tally Evaluate(const sim::Scenario& scenario, uint32_t seed, CAnalyse& analyse, TraceSet& set, bool verbose) {
-    const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
-    sim::FillTraceSet(scenario, trace, set);
-    RunAnalysis(set, analyse);
-    const TraceRecord& slot = set.Current();
-    const int pulse =
-        static_cast<int>(scenario.pulseWidthNs * sim::PulseMetresPerNs(scenario.groupIndex) / trace.spacingM + 0.5);
-    const int tolerance = std::max(5, pulse);
-
-    // Rows 1.. are found events; row 0 is the start event at the front panel.
-    std::vector<bool> used(slot.eventCount, false);
-    Tally t;
-    for (const sim::GroundTruthEvent& event : trace.events) {
-        if (event.kind == sim::SimEventKind::echo || event.sampleIndex >= kSamplesPerTrace) continue;
-        ++t.events;
-        int best = -1;
-        for (int k = 1; k < slot.eventCount; ++k) {
-            const int distance = std::abs(slot.events[k].sampleIndex - event.sampleIndex);
-            if (!used[k] && distance <= tolerance &&
-                (best < 0 || distance < std::abs(slot.events[best].sampleIndex - event.sampleIndex)))
-                best = k;
-        }
-        if (best < 0) {
-            if (verbose) {
-                std::printf("    seed %u: missed %s at %d (%.3f dB)\n", seed,
-                            std::string(sim::KindName(event.kind)).c_str(), event.sampleIndex, event.lossDb);
-            }
-            continue;
-        }
-        used[best] = true;
-        ++t.found;
-        const EventRecord& row = slot.events[best];
-        if (event.kind != sim::SimEventKind::end) {
-            t.lossError += std::fabs(row.loss - event.lossDb);
-            ++t.lossCount;
-        }
-        if (event.reflectanceDb != 0 && !Clipped(scenario, trace, event)) {
-            t.reflectanceError += std::fabs(row.reflectance + event.reflectanceDb);
-            ++t.reflectanceCount;
-        }
-        if (verbose) {
-            std::printf("    seed %u: %s at %d found at %d, loss %.3f (true %.3f), reflectance %.2f (true %.2f)\n",
-                        seed, std::string(sim::KindName(event.kind)).c_str(), event.sampleIndex, row.sampleIndex,
-                        row.loss, event.lossDb, row.reflectance, -event.reflectanceDb);
-        }
-    }
-    for (int k = 1; k < slot.eventCount; ++k) {
-        if (used[k]) continue;
-        ++t.falseEvents;
-        if (verbose)
-            std::printf("    seed %u: false event at %d (loss %.3f)\n", seed, slot.events[k].sampleIndex,
-                        slot.events[k].loss);
-    }
-    return t;
-}
-
-void PrintLine(const std::string& name, const Tally& t) {
-    std::printf("%-32s %6d %6d %6d %9s %9s\n", name.c_str(), t.events, t.found, t.falseEvents,
-                Mean(t.lossError, t.lossCount, "%.3f").c_str(),
-                Mean(t.reflectanceError, t.reflectanceCount, "%.2f").c_str());
+void PrintSummary(const std::array<SimulatedTally, 2>& sim, const std::array<RealTally, 2>& real) {
+    std::printf("\n%-44s %14s %14s %10s\n", "", "standard", "enhanced", "goal");
+    const auto row = [](const char* name, const std::string& a, const std::string& b, const char* goal) {
+        std::printf("%-44s %14s %14s %10s\n", name, a.c_str(), b.c_str(), goal);
+    };
+    std::printf("simulated traces: %d per engine\n", sim[0].traces);
+    row("  recall (reflective, ends, losses >= 0.3 dB)", Percent(sim[0].mustSeeFound, sim[0].mustSee),
+        Percent(sim[1].mustSeeFound, sim[1].mustSee), ">= 98%");
+    row("  precision", Percent(sim[0].reportedTrue, sim[0].reported), Percent(sim[1].reportedTrue, sim[1].reported),
+        ">= 98%");
+    row("  fiber end within one pulse", Percent(sim[0].endsWithinPulse, sim[0].ends),
+        Percent(sim[1].endsWithinPulse, sim[1].ends), ">= 99%");
+    row("  loss error (mean abs., >= 0.1 dB)", Mean(sim[0].lossError, sim[0].lossCount),
+        Mean(sim[1].lossError, sim[1].lossCount), "<= 0.03 dB");
+    if (real[0].files == 0) return;
+    std::printf("real files with a stored table: %d\n", real[0].files);
+    row("  instrument's events found", Percent(real[0].instrumentFound, real[0].instrumentEvents),
+        Percent(real[1].instrumentFound, real[1].instrumentEvents), ">= 90%");
+    row("  our events in the instrument's table", Percent(real[0].reportedListed, real[0].reported),
+        Percent(real[1].reportedListed, real[1].reported), ">= 90%");
+    row("  end within max(50 m, one pulse)", Percent(real[0].endsWithin, real[0].files),
+        Percent(real[1].endsWithin, real[1].files), ">= 95%");
+    row("  loss difference of matched events", Mean(real[0].lossDifference, real[0].lossCount),
+        Mean(real[1].lossDifference, real[1].lossCount), "");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int seeds = 5;
-    bool verbose = false;
-    std::vector<std::string> names;
+    Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seeds" && i + 1 < argc) {
-            seeds = std::max(1, std::atoi(argv[++i]));
+            options.seeds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--corpus" && i + 1 < argc) {
+            options.corpus = argv[++i];
         } else if (arg == "--verbose") {
-            verbose = true;
+            options.verbose = true;
         } else if (arg.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: lumetra-accuracy [--seeds N] [--verbose] [SCENARIO...]\n");
+            std::fprintf(stderr, "usage: lumetra-accuracy [--seeds N] [--corpus DIR] [--verbose] [SCENARIO...]\n");
             return 2;
         } else {
-            names.push_back(arg);
+            options.scenarios.push_back(arg);
         }
     }
-    if (names.empty()) {
-        for (const sim::NamedScenario& named : sim::ScenarioLibrary()) names.emplace_back(named.name);
-    }
-
-    auto analyse = std::make_unique<CAnalyse>();
-    auto set = std::make_unique<TraceSet>();
-    std::printf("%-32s %6s %6s %6s %9s %9s\n", "scenario", "events", "found", "false", "loss MAE", "refl MAE");
-    Tally total;
-    for (const std::string& name : names) {
-        sim::Scenario scenario;
-        std::string error;
-        if (!sim::LoadScenario(name, scenario, error)) {
-            std::fprintf(stderr, "lumetra-accuracy: %s\n", error.c_str());
-            return 1;
-        }
-        Tally sum;
-        for (int seed = 1; seed <= seeds; ++seed) {
-            sum.Add(Evaluate(scenario, static_cast<uint32_t>(seed), *analyse, *set, verbose));
-        }
-        PrintLine(name, sum);
-        total.Add(sum);
-    }
-    PrintLine("total (" + std::to_string(seeds) + " seeds each)", total);
+    std::array<SimulatedTally, 2> sim{};
+    std::array<RealTally, 2> real{};
+    CompareSimulated(options, sim);
+    if (!options.corpus.empty()) CompareReal(options, real);
+    PrintSummary(sim, real);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/eventtable.h"
+#include "cli/engineoption.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
@@ -82,7 +83,7 @@ std::vector<EventTableCells> TableLines(const TraceSet& set, UiLanguage language
 }  // namespace
 
 int RunAnalyse(const Arguments& args, const TextSettings& text) {
-    const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--slot", "--thresholds"});
+    const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--slot", "--thresholds", "--engine"});
     if (!options.ok) return UsageError("analyse", options.error);
     if (options.positional.size() != 1) return UsageError("analyse", "expects one trace file");
     if (options.Has("--json") && options.Has("--csv"))
@@ -100,6 +101,7 @@ int RunAnalyse(const Arguments& args, const TextSettings& text) {
         return UsageError("analyse", "slot " + std::to_string(slot) + " holds no trace (the group has " +
                                          std::to_string(session.Traces().traceCount) + ")");
     }
+    if (!ApplyEngineOption("analyse", options.Value("--engine"), session)) return kExitUsage;
     if (const auto thresholds = options.Value("--thresholds")) {
         if (!ApplyThresholdOption("analyse", *thresholds, session)) return kExitUsage;
     }

@@ -20,31 +20,37 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
-        {"analyse", "FILE [--slot N] [--thresholds L,R,E] [--json|--csv]",
+        {"analyse", "FILE [--slot N] [--thresholds L,R,E] [--engine standard|enhanced] [--json|--csv]",
          "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
          "(--thresholds: loss, return loss and end threshold in dB, checked as the thresholds dialog does; "
-         "--csv: as CSV; --json: the analysed set as JSON)",
+         "--engine: the analysis engine, standard by default; --csv: as CSV; --json: the analysed set as JSON)",
          RunAnalyse},
         {"edit",
          "IN.sor OUT.sor [--cable-id T] [--fiber-id T] [--cable-code T] [--data-flag BC|RC|OT] "
          "[--start-location T] [--end-location T] [--operator T] [--device-name T] [--task-id T] [--comment T] "
          "[--fiber-type 651|652|653|655] [--launch-km X] [--receive-km X] [--date \"yyyy-MM-dd HH:mm:ss\"] "
-         "[--thresholds L,R,E] [--analyse]",
+         "[--thresholds L,R,E] [--analyse] [--engine standard|enhanced]",
          "load IN.sor with its wavelength group, store the given fiber information into every trace as the "
          "fiber information dialog does (texts in the code page of the run, lengths in km from 0 to 40, the date "
          "in local time from 1970 to 2106-02-07 06:28:15 UTC; fields not given stay as stored) and the thresholds "
-         "as the thresholds dialog does, analyse every trace with --analyse, and save the set as \"save\" does. "
+         "as the thresholds dialog does, analyse every trace with --analyse (by the --engine given, standard by "
+         "default), and save the set as \"save\" does. "
          "The thresholds are stored in own-brand files only: another supplier's file is saved with the default "
          "thresholds, and a warning names it",
          RunEdit},
-        {"render", "FILE -o OUT.png [--size WxH] [--analyse] [--zoom N] [--marker-a S] [--marker-b S]",
+        {"render",
+         "FILE -o OUT.png [--size WxH] [--analyse [--engine standard|enhanced]] [--zoom N] [--marker-a S] [--marker-b "
+         "S]",
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
-         "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
+         "as a PNG; --analyse: analyse the first trace first (--engine: by that engine), --zoom: magnification steps "
+         "on marker A, "
          "--marker-a/-b: marker sample indices",
          nullptr},
-        {"report", "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--png DIR [--dpi N]]",
+        {"report",
+         "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse [--engine standard|enhanced]] [--png DIR [--dpi N]]",
          "print test reports into an A4 PDF: the files as they are stored, one per page or N per sheet "
-         "(--analyse: each file opened, analysed and printed as the Print command does; --png: every page also "
+         "(--analyse: each file opened, analysed and printed as the Print command does, by the --engine given; --png: "
+         "every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          nullptr},
         {"check", "FILE|DIR... [--json] [--jobs N]",

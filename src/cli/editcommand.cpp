@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/engineoption.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
@@ -105,8 +106,8 @@ std::optional<FiberInfoEdits> ReadEdits(const ParsedOptions& options, std::strin
 }  // namespace
 
 int RunEdit(const Arguments& args, const TextSettings& text) {
-    std::set<std::string> valueNames = {"--data-flag",  "--fiber-type", "--launch-km",
-                                        "--receive-km", "--date",       "--thresholds"};
+    std::set<std::string> valueNames = {"--data-flag", "--fiber-type", "--launch-km", "--receive-km",
+                                        "--date",      "--thresholds", "--engine"};
     for (const TextField& text : kTextFields) valueNames.insert(text.option);
     const ParsedOptions options = ParseOptions(args, {"--analyse"}, valueNames);
     if (!options.ok) return UsageError("edit", options.error);
@@ -117,6 +118,7 @@ int RunEdit(const Arguments& args, const TextSettings& text) {
 
     Session session(text, SessionKind::kFiles);
     if (!LoadForCommand(session, options.positional[0])) return kExitFileError;
+    if (!ApplyEngineOption("edit", options.Value("--engine"), session)) return kExitUsage;
     if (const auto thresholds = options.Value("--thresholds")) {
         if (!ApplyThresholdOption("edit", *thresholds, session)) return kExitUsage;
         // The writer stores thresholds in own-brand files only.

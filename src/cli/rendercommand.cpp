@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/engineoption.h"
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
@@ -35,6 +36,7 @@ struct RenderRequest {
     int clientHeight = 650;
     int zoomSteps = 0;
     bool analyse = false;
+    AnalysisEngine engine = AnalysisEngine::kStandard;
     std::optional<int> markerA;
     std::optional<int> markerB;
 };
@@ -45,9 +47,14 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
         if (arg == "-o") arg = "--output";
     }
     const ParsedOptions options =
-        ParseOptions(args, {"--analyse"}, {"--output", "--size", "--zoom", "--marker-a", "--marker-b"});
+        ParseOptions(args, {"--analyse"}, {"--output", "--size", "--zoom", "--marker-a", "--marker-b", "--engine"});
     if (!options.ok) return options.error;
     request.analyse = options.Has("--analyse");
+    if (const auto name = options.Value("--engine")) {
+        const std::optional<AnalysisEngine> engine = EngineNamed(*name);
+        if (!engine) return std::string(kEngineOptionError);
+        request.engine = *engine;
+    }
     if (options.positional.size() != 1) return "expects one trace file";
     request.input = options.positional[0];
     const auto output = options.Value("--output");
@@ -121,6 +128,7 @@ int RunRender(const Arguments& args, const TextSettings& text) {
     // trace, markers on the stored events), analysed and viewed as requested.
     Session session(text);
     session.FitView(request.clientWidth, request.clientHeight);
+    session.SetAnalysisEngine(request.engine);
     const SessionOutcome loaded = session.Load(request.input);
     if (!loaded.tracesReplaced) {
         PrintLoadFailure(loaded.messages, loaded.detail);

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/engineoption.h"
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
@@ -35,6 +36,7 @@ struct ReportOptions {
     std::string output;
     int selector = 0;
     bool analyse = false;
+    AnalysisEngine engine = AnalysisEngine::kStandard;
     std::string pngFolder;
     int dpi = 150;
 };
@@ -52,7 +54,8 @@ std::string ParseReportOptions(Arguments args, ReportOptions& options) {
     for (std::string& arg : args) {
         if (arg == "-o") arg = "--output";
     }
-    const ParsedOptions parsed = ParseOptions(args, {"--analyse"}, {"--output", "--per-page", "--png", "--dpi"});
+    const ParsedOptions parsed =
+        ParseOptions(args, {"--analyse"}, {"--output", "--per-page", "--png", "--dpi", "--engine"});
     if (!parsed.ok) return parsed.error;
     options.inputs = parsed.positional;
     if (options.inputs.empty()) return "expects at least one trace file";
@@ -65,6 +68,11 @@ std::string ParseReportOptions(Arguments args, ReportOptions& options) {
         options.selector = *selector;
     }
     options.analyse = parsed.Has("--analyse");
+    if (const auto name = parsed.Value("--engine")) {
+        const std::optional<AnalysisEngine> engine = EngineNamed(*name);
+        if (!engine) return std::string(kEngineOptionError);
+        options.engine = *engine;
+    }
     if (options.analyse && options.selector != 0) return "--analyse prints one trace per page";
     options.pngFolder = parsed.Value("--png").value_or("");
     if (const auto dpi = parsed.Value("--dpi")) {
@@ -151,6 +159,7 @@ bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink
     }
 
     session.FitView(940, 650);
+    session.SetAnalysisEngine(options.engine);
     for (const std::string& input : options.inputs) {
         const SessionOutcome loaded = session.Load(input);
         if (!loaded.tracesReplaced) {

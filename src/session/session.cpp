@@ -132,13 +132,18 @@ SessionOutcome Session::Analyse() {
     SessionOutcome outcome;
     if (traces_->traceCount == 0) return outcome;
     eventMarks_ = false;
-    if (RunAnalysis(*traces_, *analyse_).LaunchReceiveFailed()) {
+    if (RunAnalysisWith(engine_, *traces_, *analyse_).LaunchReceiveFailed()) {
         if (const auto text = SelectText(texts::kLaunchReceiveFailed, text_.language))
             outcome.messages.emplace_back(*text);
     }
     selectedEventRow_ = 0;
     FillEventTableInto(outcome);
     return outcome;
+}
+
+SessionOutcome Session::SetAnalysisEngine(AnalysisEngine engine) {
+    engine_ = engine;
+    return {};
 }
 
 SessionOutcome Session::SelectSlot(int slot) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysisengine.h"
 #include "analysis/eventtable.h"
 #include "editing/eventediting.h"
 #include "editing/fiberinfoedits.h"
@@ -91,9 +92,13 @@ public:
     // Comma-separated levels of a text file into slot 0.
     SessionOutcome ImportTextSamples(const std::string& path);
 
-    // The automatic analysis of the current trace; its rows replace the trace's events, the
-    // selected row becomes 0 and the event table is refilled.
+    // The automatic analysis of the current trace by the session's engine; its rows replace the
+    // trace's events, the selected row becomes 0 and the event table is refilled.
     SessionOutcome Analyse();
+    // The engine every later analysis of the session runs (standard until chosen otherwise). The
+    // choice alone changes no events; the window analyses again after it.
+    AnalysisEngine Engine() const { return engine_; }
+    SessionOutcome SetAnalysisEngine(AnalysisEngine engine);
     // Refills the event table from the current trace's events; with events, the markers go on the
     // first and the last one and the event marks are shown.
     SessionOutcome FillEventTable();
@@ -188,6 +193,7 @@ private:
     bool tracesLoaded_ = false;
     bool eventMarks_ = false;
     int selectedEventRow_ = 0;
+    AnalysisEngine engine_ = AnalysisEngine::kStandard;
     EventProposal proposal_;  // of the last ProposeEvent
 };
 

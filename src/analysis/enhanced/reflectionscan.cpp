@@ -1,0 +1,139 @@
+// Reflections: the mean over half a pulse against the line of the backscatter just before it. The
+// bump statistic is held to a constant false-alarm rate: its threshold is a multiple of its own
+// robust spread in each block, so that a noisier stretch (far along the fiber) asks for a taller
+// peak. A bump whose level does not fall back after the peak is a gainer's step and left to the
+// step scan.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/enhanced/stages.h"
+
+namespace lumetra::enhanced {
+namespace {
+
+constexpr double kFalseAlarmSpreads = 5.5;  // about one false peak in 10^7 samples of Gaussian noise
+constexpr double kSmallestPeakDb = 0.04;
+
+class ReflectionScan {
+public:
+    ReflectionScan(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
+                   const TraceBounds& bounds)
+        : y(levels),
+          acq(acq),
+          noise(noise),
+          bounds(bounds),
+          half(std::max(1, acq.pulseSamples / 2)),
+          baseLength(std::clamp(4 * acq.pulseSamples, 16, 512)) {}
+
+    std::vector<FoundEvent> Run() {
+        const int first = bounds.firstClear + 4;
+        const int last = std::min(y.Size() - half, bounds.noiseStart);
+        if (last <= first) return {};
+        bumps.assign(static_cast<size_t>(last - first), 0.0);
+        for (int i = first; i < last; ++i) bumps[static_cast<size_t>(i - first)] = Bump(i);
+        const std::vector<double> spreads = BlockSpreads();
+
+        std::vector<FoundEvent> found;
+        for (int i = first; i < last; ++i) {
+            const double threshold = Threshold(spreads, i - first);
+            if (BumpAt(i, first) <= threshold) continue;
+            FoundEvent event;
+            int next = i + 1;
+            if (Describe(i, threshold, event, next)) found.push_back(event);
+            i = std::max(i, next - 1);
+        }
+        return found;
+    }
+
+private:
+    Line Baseline(int i) const {
+        const int lineEnd = i - 1;
+        const int lineStart = std::max(bounds.firstClear, lineEnd - baseLength);
+        return y.Fit(lineStart, lineEnd);
+    }
+    // Samples per block of the bump's spread: long enough that a reflection and its recovery stay
+    // a small part of it.
+    int SpreadBlock() const { return std::max(1024, 16 * acq.pulseSamples); }
+    double Bump(int i) const { return y.Mean(i, i + half) - Baseline(i).At(i + (half - 1) / 2.0); }
+    double BumpAt(int i, int first) const { return bumps[static_cast<size_t>(i - first)]; }
+
+    std::vector<double> BlockSpreads() const {
+        std::vector<double> spreads;
+        const int block = SpreadBlock();
+        std::vector<double> values;
+        for (size_t start = 0; start < bumps.size(); start += static_cast<size_t>(block)) {
+            const size_t stop = std::min(bumps.size(), start + static_cast<size_t>(block));
+            values.assign(bumps.begin() + static_cast<std::ptrdiff_t>(start),
+                          bumps.begin() + static_cast<std::ptrdiff_t>(stop));
+            spreads.push_back(RobustSpread(values));
+        }
+        return spreads;
+    }
+    double Threshold(const std::vector<double>& spreads, int offset) const {
+        const size_t block = std::min(spreads.size() - 1, static_cast<size_t>(offset / SpreadBlock()));
+        return std::max(kFalseAlarmSpreads * spreads[block], kSmallestPeakDb);
+    }
+
+    // The peak that starts near i: its start, top, the sample where the fall after it ends, and
+    // whether it is a reflection at all. `next` is where the scan goes on.
+    bool Describe(int i, double threshold, FoundEvent& event, int& next) const {
+        const int n = y.Size();
+        const Line base = Baseline(i);
+        const int topEnd = std::min(n, i + acq.settleSamples + half + 1);
+        int peakAt = i;
+        for (int j = i; j < topEnd; ++j) {
+            if (y[j] > y[peakAt]) peakAt = j;
+        }
+        const double height = y[peakAt] - base.At(peakAt);
+        int start = std::max(bounds.firstClear, i - half);
+        while (start < peakAt && y[start] - base.At(start) < std::max(0.3 * height, 3 * noise.SigmaAt(start))) ++start;
+
+        // The fall after the top ends where the trace stops falling faster than fiber does.
+        const int h = std::max(2, acq.pulseSamples / 2);
+        int k = std::max(peakAt, start + acq.pulseSamples);
+        while (k < n - 1 && y[k] >= y[peakAt] - 0.01) ++k;
+        const int limit = std::min(n - 2 * h, k + 40 * acq.settleSamples + 500);
+        while (k < limit) {
+            const double drop = y.Mean(k, k + h) - y.Mean(k + h, k + 2 * h);
+            const double allowed = 2 * acq.typicalDbPerSample * h + 0.02 + 3 * noise.SigmaAt(k) / std::sqrt(h);
+            if (drop <= allowed) break;
+            k += std::max(1, h / 2);
+        }
+        const int clear = std::min(n - 1, k + h);
+        next = std::max(clear, i + 1);
+        // A level that stays up after the top is a step up, not a reflection.
+        const double after = y.Mean(clear, clear + h) - base.At(clear);
+        if (after > 0.6 * height || height <= threshold) {
+            next = i + 1;
+            return false;
+        }
+        event.position = start;
+        event.clearAfter = clear;
+        event.reflective = true;
+        event.peakDb = y[peakAt];
+        event.baseDb = base.At(start);
+        int top = 0;
+        for (int j = std::max(0, peakAt - 2); j <= std::min(n - 1, peakAt + 2); ++j) {
+            top += y[j] >= bounds.saturationDb - 0.0015 ? 1 : 0;
+        }
+        event.saturated = top >= 2;
+        return true;
+    }
+
+    const TraceLevels& y;
+    const Acquisition& acq;
+    const NoiseProfile& noise;
+    const TraceBounds& bounds;
+    const int half;        // samples averaged for the bump
+    const int baseLength;  // samples of the backscatter line before it
+    std::vector<double> bumps;
+};
+
+}  // namespace
+
+std::vector<FoundEvent> FindReflections(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
+                                        const TraceBounds& bounds) {
+    return ReflectionScan(levels, acq, noise, bounds).Run();
+}
+
+}  // namespace lumetra::enhanced

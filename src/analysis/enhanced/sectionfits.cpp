@@ -1,0 +1,77 @@
+// Event loss by least-squares fits of the sections on both sides (one shared slope, a step at the
+// event), each window running from where the previous event's transition has settled to just
+// before the next event, at most a fixed length. Section attenuation is the free fit of the section
+// before the event; reflectance follows from the peak height over the backscatter, the pulse width
+// and the wavelength's backscatter coefficient.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/enhanced/stages.h"
+#include "analysis/measurement.h"
+
+namespace lumetra::enhanced {
+namespace {
+
+int LevelUnits(double db) {
+    return static_cast<int>(std::lround(db * 1000));
+}
+
+}  // namespace
+
+std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquisition& acq, int firstClear,
+                                         const std::vector<FoundEvent>& events, const AnalysisInputs& in) {
+    std::vector<MeasuredEvent> measured;
+    const int gap = std::max(1, acq.pulseSamples / 8);
+    const int longest = std::clamp(40 * acq.pulseSamples, 400, 4000);
+    const double kmPerSample = acq.spacingM * acq.helixFactor / 1000;
+    int previousClear = firstClear;
+    for (size_t k = 0; k < events.size(); ++k) {
+        const FoundEvent& e = events[k];
+        MeasuredEvent m;
+        m.found = e;
+        const int p = e.position;
+        const int leftLast = std::max(previousClear + 2, p - gap);
+        const int leftFirst = std::max(previousClear, leftLast - longest);
+        const Line section = levels.Fit(leftFirst, leftLast);
+        m.markers[0] = leftFirst;
+        m.markers[1] = leftLast;
+        m.markers[4] = p;
+        if (leftLast - leftFirst >= std::max(16, 2 * acq.pulseSamples)) {
+            m.sectionDbPerKm = -section.slope / kmPerSample;
+        } else {
+            m.sectionDbPerKm = in.Typical();
+        }
+        const double base = leftLast - leftFirst >= 2 ? section.At(p) : levels.Mean(leftFirst, leftLast);
+        if (!e.end) {
+            const int nextStart = k + 1 < events.size() ? events[k + 1].position : levels.Size();
+            const int rightFirst = std::min(e.clearAfter, levels.Size() - 1);
+            const int rightLast =
+                std::clamp(nextStart - gap, rightFirst + 1, std::min(levels.Size(), rightFirst + longest));
+            double slope = 0;
+            m.lossDb = -levels.SharedSlopeStep(leftFirst, leftLast, rightFirst, rightLast, &slope);
+            const double nl = leftLast - leftFirst;
+            const double nr = rightLast - rightFirst;
+            const double rms =
+                std::max(levels.ResidualRms(leftFirst, leftLast), levels.ResidualRms(rightFirst, rightLast));
+            const double correlated = std::max(1.0, acq.pulseSamples / 2.0);
+            const double distance = (rightFirst + rightLast) / 2.0 - (leftFirst + leftLast) / 2.0;
+            const double sxx = (nl * nl * nl + nr * nr * nr) / 12.0;
+            m.lossSigmaDb = rms * std::sqrt(correlated * (1 / std::max(nl, 1.0) + 1 / std::max(nr, 1.0) +
+                                                          distance * distance / std::max(sxx, 1.0)));
+            m.markers[2] = rightFirst;
+            m.markers[3] = rightLast;
+        } else {
+            m.markers[2] = std::min(p + acq.pulseSamples, kSamplesPerTrace - 1);
+            m.markers[3] = std::min(p + 2 * acq.pulseSamples, kSamplesPerTrace - 1);
+        }
+        if (e.reflective) {
+            m.returnLossDb = std::max(0.0, measurement::ReflectanceFromPeak(LevelUnits(e.peakDb), LevelUnits(base),
+                                                                            in.pulseWidthNs, in.wavelengthIndex, 0));
+        }
+        measured.push_back(m);
+        previousClear = std::max(previousClear, e.clearAfter);
+    }
+    return measured;
+}
+
+}  // namespace lumetra::enhanced

@@ -1,0 +1,161 @@
+// Level steps (splices, bends, gainers) at several scales. At each sample p and window length w,
+// one line with a shared slope is fitted through the w samples before p and the w samples after
+// the pulse's transition, with a step between them; the step is the event's level change. Each
+// scale keeps its local extremes whose step exceeds a multiple of the statistic's own robust
+// spread (a constant false-alarm rate); the scales are then merged from the finest, which places
+// an event best, to the coarsest, which finds the smallest steps on noisy fiber.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/enhanced/stages.h"
+
+namespace lumetra::enhanced {
+namespace {
+
+constexpr double kFalseAlarmSpreads = 5.0;
+constexpr double kSmallestStepDb = 0.02;
+constexpr int kLargestWindow = 2048;
+
+struct Candidate {
+    int position = 0;
+    int scale = 0;
+    double score = 0;  // step over its threshold
+};
+
+class StepScan {
+public:
+    StepScan(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
+             const std::vector<FoundEvent>& reflections)
+        : y(levels), acq(acq), bounds(bounds), gap(std::max(1, acq.pulseSamples / 8)) {
+        const int n = y.Size();
+        cleanFrom.assign(static_cast<size_t>(n + 1), bounds.firstClear);
+        cleanTo.assign(static_cast<size_t>(n + 1), bounds.noiseStart);
+        inside.assign(static_cast<size_t>(n + 1), false);
+        for (const FoundEvent& r : reflections) {
+            for (int i = std::max(0, r.position - gap); i < std::min(n, r.clearAfter); ++i) inside[i] = true;
+            for (int i = r.clearAfter; i <= n; ++i) cleanFrom[i] = std::max(cleanFrom[i], r.clearAfter);
+            for (int i = 0; i <= std::min(n, r.position); ++i) cleanTo[i] = std::min(cleanTo[i], r.position);
+        }
+    }
+
+    std::vector<FoundEvent> Run() {
+        std::vector<Candidate> accepted;
+        for (int w = std::max(8, 2 * acq.pulseSamples); w <= kLargestWindow && w <= y.Size() / 4; w *= 2) {
+            for (const Candidate& c : ScanScale(w)) {
+                const bool near = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& a) {
+                    return std::abs(a.position - c.position) <= w / 2 + acq.settleSamples;
+                });
+                if (!near) accepted.push_back(c);
+            }
+        }
+        for (Candidate& c : accepted) c.position = Localise(c);
+        std::sort(accepted.begin(), accepted.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.position < b.position; });
+        std::vector<FoundEvent> found;
+        for (const Candidate& c : accepted) {
+            // Two detections that localise onto one step are one event.
+            if (!found.empty() && c.position - found.back().position <= acq.settleSamples + gap) continue;
+            FoundEvent event;
+            event.position = c.position;
+            event.clearAfter = c.position + acq.settleSamples + gap;
+            event.baseDb = y.Mean(c.position - gap - 4, c.position - gap);
+            found.push_back(event);
+        }
+        return found;
+    }
+
+private:
+    // The step at p for windows of w samples, kept between the reflections around p; false when a
+    // window keeps fewer than four samples.
+    bool Step(int p, int w, double& step) const {
+        const int leftLast = p - gap;
+        const int rightFirst = p + acq.settleSamples + gap;
+        if (leftLast < 0 || rightFirst >= y.Size()) return false;
+        const int leftFirst = std::max(leftLast - w, cleanFrom[static_cast<size_t>(leftLast)]);
+        const int rightLast = std::min(rightFirst + w, cleanTo[static_cast<size_t>(p)]);
+        if (leftLast - leftFirst < 4 || rightLast - rightFirst < 4) return false;
+        step = y.SharedSlopeStep(leftFirst, leftLast, rightFirst, rightLast);
+        return true;
+    }
+
+    // The change point near a detection: within half a window of it, the place where one line with
+    // a step between fixed outer bounds leaves the smallest residual.
+    int Localise(const Candidate& c) const {
+        const int w = c.scale;
+        const int outerFirst =
+            std::max(c.position - w - gap, cleanFrom[static_cast<size_t>(std::max(0, c.position - gap))]);
+        const int outerLast =
+            std::min(c.position + acq.settleSamples + gap + w, cleanTo[static_cast<size_t>(c.position)]);
+        int best = c.position;
+        double bestResidual = -1;
+        for (int p = c.position - w / 2; p <= c.position + w / 2; ++p) {
+            const int leftLast = p - gap;
+            const int rightFirst = p + acq.settleSamples + gap;
+            if (leftLast - outerFirst < 4 || outerLast - rightFirst < 4) continue;
+            const double residual = y.SharedSlopeResidual(outerFirst, leftLast, rightFirst, outerLast);
+            if (bestResidual < 0 || residual < bestResidual) {
+                bestResidual = residual;
+                best = p;
+            }
+        }
+        return best;
+    }
+
+    std::vector<Candidate> ScanScale(int w) const {
+        const int first = bounds.firstClear + gap + 4;
+        const int last = std::min(y.Size(), bounds.noiseStart);
+        if (last <= first) return {};
+        std::vector<double> steps(static_cast<size_t>(last - first), 0.0);
+        std::vector<bool> valid(steps.size(), false);
+        for (int p = first; p < last; ++p) {
+            const size_t k = static_cast<size_t>(p - first);
+            valid[k] = !inside[static_cast<size_t>(p)] && Step(p, w, steps[k]);
+        }
+        // The robust spread of the statistic per block of a few windows.
+        const size_t block = static_cast<size_t>(std::max(1024, 4 * w));
+        std::vector<double> spread(steps.size(), 0.0);
+        std::vector<double> values;
+        for (size_t start = 0; start < steps.size(); start += block) {
+            const size_t stop = std::min(steps.size(), start + block);
+            values.clear();
+            for (size_t k = start; k < stop; ++k) {
+                if (valid[k]) values.push_back(steps[k]);
+            }
+            const double s = values.size() >= 16 ? RobustSpread(values) : 1e9;
+            std::fill(spread.begin() + static_cast<std::ptrdiff_t>(start),
+                      spread.begin() + static_cast<std::ptrdiff_t>(stop), s);
+        }
+        std::vector<Candidate> found;
+        const int radius = std::max(gap, w / 2);
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const double magnitude = std::fabs(steps[k]);
+            const double threshold = std::max(kFalseAlarmSpreads * spread[k], kSmallestStepDb);
+            if (!valid[k] || magnitude <= threshold) continue;
+            bool extreme = true;
+            const size_t lo = k >= static_cast<size_t>(radius) ? k - static_cast<size_t>(radius) : 0;
+            const size_t hi = std::min(steps.size() - 1, k + static_cast<size_t>(radius));
+            for (size_t j = lo; j <= hi && extreme; ++j) {
+                extreme = !valid[j] || std::fabs(steps[j]) < magnitude || (std::fabs(steps[j]) == magnitude && j >= k);
+            }
+            if (extreme) found.push_back({first + static_cast<int>(k), w, magnitude / threshold});
+        }
+        return found;
+    }
+
+    const TraceLevels& y;
+    const Acquisition& acq;
+    const TraceBounds& bounds;
+    const int gap;               // samples left out on each side of the transition
+    std::vector<int> cleanFrom;  // per sample: first clean sample of the stretch it lies in
+    std::vector<int> cleanTo;    // per sample: end of the clean stretch that follows it
+    std::vector<bool> inside;    // the sample lies in a reflection
+};
+
+}  // namespace
+
+std::vector<FoundEvent> FindLevelSteps(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
+                                       const std::vector<FoundEvent>& reflections) {
+    return StepScan(levels, acq, bounds, reflections).Run();
+}
+
+}  // namespace lumetra::enhanced

@@ -1,0 +1,105 @@
+// The real-file half of lumetra-accuracy: each file of the folder that stores an event table is
+// analysed by both engines with its own thresholds; events match within max(50 m, one pulse length
+// in fiber), the fiber end is the last row of either table, and events at the front panel are left
+// out of both.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "session/session.h"
+#include "tools/accuracy.h"
+
+namespace lumetra::accuracy {
+namespace {
+
+struct Row {
+    double positionKm = 0;
+    double lossDb = 0;
+};
+
+std::vector<Row> RowsOf(const TraceRecord& slot, double fromKm) {
+    std::vector<Row> rows;
+    for (int k = 0; k < slot.eventCount; ++k) {
+        if (slot.events[k].position >= fromKm) rows.push_back({slot.events[k].position, slot.events[k].loss});
+    }
+    return rows;
+}
+
+RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ours, double toleranceKm, bool verbose) {
+    RealTally t;
+    t.files = 1;
+    t.instrumentEvents = static_cast<int>(instrument.size());
+    t.reported = static_cast<int>(ours.size());
+    std::vector<bool> used(ours.size(), false);
+    for (size_t i = 0; i < instrument.size(); ++i) {
+        int best = -1;
+        for (size_t k = 0; k < ours.size(); ++k) {
+            const double distance = std::fabs(ours[k].positionKm - instrument[i].positionKm);
+            if (!used[k] && distance <= toleranceKm &&
+                (best < 0 ||
+                 distance < std::fabs(ours[static_cast<size_t>(best)].positionKm - instrument[i].positionKm)))
+                best = static_cast<int>(k);
+        }
+        if (best < 0) {
+            if (verbose)
+                std::printf("    instrument's %.4f km (%.3f dB) not found\n", instrument[i].positionKm,
+                            instrument[i].lossDb);
+            continue;
+        }
+        used[static_cast<size_t>(best)] = true;
+        ++t.instrumentFound;
+        const bool ends = i + 1 == instrument.size() || static_cast<size_t>(best) + 1 == ours.size();
+        if (!ends) {
+            t.lossDifference += std::fabs(ours[static_cast<size_t>(best)].lossDb - instrument[i].lossDb);
+            ++t.lossCount;
+        }
+    }
+    for (size_t k = 0; k < ours.size(); ++k) {
+        t.reportedListed += used[k] ? 1 : 0;
+        if (verbose && !used[k])
+            std::printf("    ours %.4f km (%.3f dB) not listed\n", ours[k].positionKm, ours[k].lossDb);
+    }
+    if (!instrument.empty() && !ours.empty())
+        t.endsWithin = std::fabs(instrument.back().positionKm - ours.back().positionKm) <= toleranceKm ? 1 : 0;
+    return t;
+}
+
+}  // namespace
+
+void CompareReal(const Options& options, std::array<RealTally, 2>& totals) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(options.corpus, error)) {
+        if (entry.path().extension() == ".sor") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::printf("\n%-52s | %-22s | %-22s\n", "real file", "standard: found listed end", "enhanced: found listed end");
+    for (const auto& file : files) {
+        Session stored(TextSettings{}, SessionKind::kFiles);
+        if (!stored.Load(file.string()).tracesReplaced || stored.Traces().Current().eventCount == 0) continue;
+        const double pulseKm = stored.Traces().condition.pulseWidthNs * 0.1 / 1000;
+        const double toleranceKm = std::max(0.05, pulseKm);
+        const std::vector<Row> instrument = RowsOf(stored.Traces().Current(), toleranceKm);
+        std::array<RealTally, 2> tallies{};
+        for (size_t e = 0; e < kEngines.size(); ++e) {
+            Session session(TextSettings{}, SessionKind::kFiles);
+            session.Load(file.string());
+            session.SetAnalysisEngine(kEngines[e]);
+            session.Analyse();
+            if (options.verbose)
+                std::printf("  %s %s\n", file.filename().c_str(), std::string(EngineName(kEngines[e])).c_str());
+            tallies[e] =
+                Compare(instrument, RowsOf(session.Traces().Current(), toleranceKm), toleranceKm, options.verbose);
+            totals[e].Add(tallies[e]);
+        }
+        std::printf("%-52s", file.filename().string().c_str());
+        for (const RealTally& t : tallies) {
+            std::printf(" | %3d/%-3d %3d/%-3d %5s", t.instrumentFound, t.instrumentEvents, t.reportedListed, t.reported,
+                        t.endsWithin ? "yes" : "no");
+        }
+        std::printf("\n");
+    }
+}
+
+}  // namespace lumetra::accuracy
