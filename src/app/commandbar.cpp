@@ -68,6 +68,13 @@ void CCommandBar::Place(const MainWindowLayout& layout) {
     }
 }
 
+void CCommandBar::SetChecked(Command command, bool checked) {
+    const auto action = actions_.find(command);
+    if (action == actions_.end()) return;
+    action->second->setCheckable(true);
+    action->second->setChecked(checked);
+}
+
 bool CCommandBar::IsEnabled(Command command) const {
     const auto action = actions_.find(command);
     if (action != actions_.end()) return action->second->isEnabled();

@@ -34,6 +34,8 @@ public:
     // part of the program stay disabled.
     void SetEnabled(bool tracesLoaded);
     bool IsEnabled(Command command) const;
+    // Makes the command's menu item checkable and checks or clears it.
+    void SetChecked(Command command, bool checked);
     // Gives the strip and the buttons their rectangles of the layout.
     void Place(const MainWindowLayout& layout);
 

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysisengine.h"
+
 namespace lumetra {
 
 struct DesktopOptions {
     bool help = false;
-    bool version = false;            // print the version and exit
-    bool manual = false;             // print the manual page lumetra(1) in roff and exit
-    bool analyse = false;            // run the analysis after loading
+    bool version = false;                               // print the version and exit
+    bool manual = false;                                // print the manual page lumetra(1) in roff and exit
+    bool analyse = false;                               // run the analysis after loading
+    AnalysisEngine engine = AnalysisEngine::kStandard;  // the analysis engine of the window
     std::string screenshot;          // when set: write the window (or the dialog) to this PNG and exit
     std::optional<QSize> size;       // window size instead of 940 x 650
     std::vector<std::string> files;  // the first is loaded, all are listed

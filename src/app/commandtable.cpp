@@ -35,6 +35,8 @@ constexpr std::array kCommands = {
     CommandInfo{Command::ChangeAb,          0,     1039, Qt::Key_P,       nullptr,                 &kChangeAbTip,          ":/icons/change-ab.svg",        true,  true},
     CommandInfo{Command::Threshold,         32827, 0,    0,               &kThresholdItem,         nullptr,                "",                             true,  true},
     CommandInfo{Command::Analyse,           32819, 1040, Qt::Key_K,       &kAnalyseItem,           &kAnalyseTip,           ":/icons/analyse.svg",          true,  true},
+    CommandInfo{Command::StandardAnalysis,  32830, 0,    0,               &kStandardAnalysisItem,  nullptr,                "",                             false, true},
+    CommandInfo{Command::EnhancedAnalysis,  32831, 0,    0,               &kEnhancedAnalysisItem,  nullptr,                "",                             false, true},
     CommandInfo{Command::AddEvent,          32820, 1041, 0,               &kAddEventItem,          &kAddEventTip,          ":/icons/add-event.svg",        true,  true},
     CommandInfo{Command::DeleteEvent,       32821, 1042, 0,               &kDeleteEventItem,       &kDeleteEventTip,       ":/icons/delete-event.svg",     true,  true},
     CommandInfo{Command::ChangeEvent,       32822, 1043, 0,               &kChangeEventItem,       &kChangeEventTip,       ":/icons/change-event.svg",     true,  true},
@@ -67,7 +69,8 @@ constexpr std::array kWaveItems = {Command::MagnifyHorizontal, Command::ReduceHo
                                    Command::ReduceVertical,    Command::MoveUp,           Command::MoveDown,
                                    Command::ChangeCurve};
 constexpr std::array kMarkLineItems = {Command::MoveLeft, Command::MoveRight};
-constexpr std::array kEventItems = {Command::Threshold, Command::Analyse, Command::AddEvent, Command::DeleteEvent,
+constexpr std::array kEventItems = {Command::Threshold,        Command::Analyse,  Command::StandardAnalysis,
+                                    Command::EnhancedAnalysis, Command::AddEvent, Command::DeleteEvent,
                                     Command::ChangeEvent};
 constexpr std::array kPopups = {MenuPopup{&kFileMenu, kFileItems}, MenuPopup{&kWaveMenu, kWaveItems},
                                 MenuPopup{&kMarkLineMenu, kMarkLineItems}, MenuPopup{&kEventAnalyseMenu, kEventItems}};

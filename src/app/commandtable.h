@@ -30,6 +30,8 @@ enum class Command {
     ChangeAb,
     Threshold,
     Analyse,
+    StandardAnalysis,
+    EnhancedAnalysis,
     AddEvent,
     DeleteEvent,
     ChangeEvent,

@@ -9,9 +9,9 @@
 #include "app/appidentity.h"
 #include "app/commandline.h"
 #include "app/dialogregistry.h"
-#include "paint/fonts.h"
 #include "app/lumetradlg.h"
 #include "app/manualpage.h"
+#include "paint/fonts.h"
 #include "paint/pagefiles.h"
 #include "text/escape.h"
 #include "text/format.h"
@@ -144,6 +144,7 @@ int CLumetraApp::Run() {
     CLumetraDlg window(settings.text, std::move(prompts));
     if (dialog != nullptr && !dialog->loadsTraces) return RunDialog(window, *dialog, options);
     if (options.size) window.ResizeCentred(*options.size);
+    if (options.engine == AnalysisEngine::kEnhanced) window.RunCommand(Command::EnhancedAnalysis);
     window.show();
     if (!options.files.empty()) {
         window.OpenTraceFile(options.files.front());

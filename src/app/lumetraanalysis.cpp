@@ -7,6 +7,17 @@ void CLumetraDlg::RunAnalysis() {
     Apply(session_.Analyse());
 }
 
+void CLumetraDlg::ChooseEngine(AnalysisEngine engine) {
+    Apply(session_.SetAnalysisEngine(engine));
+    ShowEngineChoice();
+    if (session_.TracesLoaded()) RunAnalysis();
+}
+
+void CLumetraDlg::ShowEngineChoice() {
+    commandBar_->SetChecked(Command::StandardAnalysis, session_.Engine() == AnalysisEngine::kStandard);
+    commandBar_->SetChecked(Command::EnhancedAnalysis, session_.Engine() == AnalysisEngine::kEnhanced);
+}
+
 void CLumetraDlg::FillEventTable() {
     Apply(session_.FillEventTable());
 }

@@ -67,6 +67,12 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::Analyse:
         RunAnalysis();
         break;
+    case Command::StandardAnalysis:
+        ChooseEngine(AnalysisEngine::kStandard);
+        break;
+    case Command::EnhancedAnalysis:
+        ChooseEngine(AnalysisEngine::kEnhanced);
+        break;
     case Command::About:
         ShowAbout();
         break;

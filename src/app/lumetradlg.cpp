@@ -16,11 +16,11 @@
 #include "app/commandbar.h"
 #include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
-#include "paint/fonts.h"
 #include "app/lumetralayout.h"
 #include "app/sidepanel.h"
-#include "text/mainwindowtexts.h"
 #include "controls/traceviewwidget.h"
+#include "paint/fonts.h"
+#include "text/mainwindowtexts.h"
 
 // Resources of a static library are registered explicitly, outside any namespace.
 static void InitLumetraResources() {
@@ -88,6 +88,7 @@ void CLumetraDlg::CreateControls() {
     connect(traceView_, &TraceViewWidget::plotClicked, this, [this](int x, int y) { Apply(session_.ClickPlot(x, y)); });
     const UiLanguage language = session_.Text().language;
     commandBar_ = new CCommandBar(this, client_, language, [this](Command command) { RunCommand(command); });
+    ShowEngineChoice();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

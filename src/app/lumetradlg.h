@@ -65,6 +65,10 @@ public:
     // The automatic analysis of the current trace; its rows replace the trace's events and the
     // event table is refilled.
     void RunAnalysis();
+    // The session's analysis engine: the menu pair checked to match, and the loaded trace analysed
+    // again by the engine chosen.
+    void ChooseEngine(AnalysisEngine engine);
+    void ShowEngineChoice();
     // Rebuilds the event table from the current trace's events and, when there are events, puts
     // the markers on the first and the last one and shows the event marks.
     void FillEventTable();

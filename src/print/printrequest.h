@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/analysisengine.h"
 #include "model/localtime.h"
 #include "model/traceset.h"
 
@@ -63,6 +65,8 @@ struct PrintRequest {
     float endThreshold = 0;
     LocalDateTime fileTime;
     std::string fileName;  // 255 characters; a file read for a sheet ends in a line feed
+    // The engine whose analysis made the event table; none for a table read from the file.
+    std::optional<AnalysisEngine> tableEngine;
     int32_t currentSlot = 0;
     // The samples of the loaded slots (128 KB): requests live on the heap (MakePrintRequest).
     std::array<SampleArray, kSlotCount> samples{};

@@ -125,6 +125,11 @@ void AddFooter(PageDescription& page, const PageBuilder& b, const PrintRequest& 
         text = TrFormat(texts::kReportPageOf, lang, pageNumber, pages);
     }
     if (!text.empty()) page.texts.push_back({band, text, HAlign::kCentre, FontRole::kText});
+    if (r.tableEngine) {
+        const TriText& source =
+            *r.tableEngine == AnalysisEngine::kEnhanced ? texts::kReportEnhancedTable : texts::kReportStandardTable;
+        page.texts.push_back({band, Tr(source, lang), HAlign::kLeft, FontRole::kText});
+    }
     if (pageNumber == pages)
         page.texts.push_back(
             {band, Tr(texts::kReportDate, lang) + ReportDateText(r.reportTime), HAlign::kRight, FontRole::kText});

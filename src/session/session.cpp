@@ -102,6 +102,7 @@ SessionOutcome Session::Load(const std::string& path) {
     outcome.detail = result.detail;
     if (!result.Replaced()) return outcome;
     tracesLoaded_ = true;
+    tableEngine_ = {};
     outcome.tracesReplaced = true;
     outcome.Merge(FullView());
     RefreshSidePanel(outcome);
@@ -132,7 +133,9 @@ SessionOutcome Session::Analyse() {
     SessionOutcome outcome;
     if (traces_->traceCount == 0) return outcome;
     eventMarks_ = false;
-    if (RunAnalysisWith(engine_, *traces_, *analyse_).LaunchReceiveFailed()) {
+    const AnalysisOutcome run = RunAnalysisWith(engine_, *traces_, *analyse_);
+    if (run.ran) tableEngine_[traces_->currentSlot] = engine_;
+    if (run.LaunchReceiveFailed()) {
         if (const auto text = SelectText(texts::kLaunchReceiveFailed, text_.language))
             outcome.messages.emplace_back(*text);
     }

@@ -6,6 +6,7 @@
 // and shows the messages.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -194,6 +195,8 @@ private:
     bool eventMarks_ = false;
     int selectedEventRow_ = 0;
     AnalysisEngine engine_ = AnalysisEngine::kStandard;
+    // Per slot, the engine whose analysis made its events; none for events read from a file.
+    std::array<std::optional<AnalysisEngine>, kSlotCount> tableEngine_{};
     EventProposal proposal_;  // of the last ProposeEvent
 };
 

@@ -74,6 +74,8 @@ inline constexpr TriText kMoveLeftItem{"Move Left", "左移", "左移"};
 inline constexpr TriText kMoveRightItem{"Move Right", "右移", "右移"};
 inline constexpr TriText kThresholdItem{"Threshold", "设置阈值", "設置閾值"};
 inline constexpr TriText kAnalyseItem{"Analyse", "分析事件", "分析事件"};
+inline constexpr TriText kStandardAnalysisItem{"Standard analysis", "标准分析", "標準分析"};
+inline constexpr TriText kEnhancedAnalysisItem{"Enhanced analysis", "增强分析", "增強分析"};
 inline constexpr TriText kAddEventItem{"Add Event Point", "添加事件点", "添加事件點"};
 inline constexpr TriText kDeleteEventItem{"Delete Event Point", "删除事件点", "删除事件點"};
 inline constexpr TriText kChangeEventItem{"Change Event Point", "修改事件点", "修改事件點"};

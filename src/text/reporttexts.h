@@ -33,6 +33,8 @@ inline constexpr TriText kReportPulse{"Pulse : ", "脉宽：", "脈寬："};
 inline constexpr TriText kReportTestMode{"Test Mode : ", "测试模式：", "測試模式："};
 inline constexpr TriText kReportAverageTimes{"Average Times : %d", "平均次数：%d", "平均次數：%d"};
 inline constexpr TriText kReportIor{"Ior : %.5f", "折射率：%.5f", "折射率：%.5f"};
+inline constexpr TriText kReportStandardTable{"Event table: standard analysis", "事件表：标准分析", "事件表：標準分析"};
+inline constexpr TriText kReportEnhancedTable{"Event table: enhanced analysis", "事件表：增强分析", "事件表：增強分析"};
 inline constexpr TriText kReportEndThreshold{"End Threshold : %.2f", "末端门限：%.2f", "末端門限：%.2f"};
 inline constexpr TriText kReportLossThreshold{"Non-Reflection Threshold : %.2f", "非反射门限：%.2f",
                                               "非反射門限：%.2f"};

@@ -12,8 +12,11 @@ namespace {
 
 using namespace enhanced;
 
-// Reflections and steps in position order; a step within a reflection belongs to it.
-std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const std::vector<FoundEvent>& steps) {
+// Reflections and steps in position order; a step within a reflection, or within the transition of
+// the step before it (one pulse and the settling), belongs to that event. Two steps closer than
+// that and a pulse are the two shoulders of one long-pulse transition: one step between them.
+std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const std::vector<FoundEvent>& steps,
+                              const Acquisition& acq) {
     std::vector<FoundEvent> all = reflections;
     for (const FoundEvent& s : steps) {
         const bool within = std::any_of(reflections.begin(), reflections.end(), [&](const FoundEvent& r) {
@@ -22,7 +25,19 @@ std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const 
         if (!within) all.push_back(s);
     }
     std::sort(all.begin(), all.end(), [](const FoundEvent& a, const FoundEvent& b) { return a.position < b.position; });
-    return all;
+    std::vector<FoundEvent> merged;
+    for (const FoundEvent& e : all) {
+        FoundEvent* last = merged.empty() ? nullptr : &merged.back();
+        if (last != nullptr && !e.reflective && e.position < last->clearAfter) continue;
+        if (last != nullptr && !e.reflective && !last->reflective && e.position < last->clearAfter + acq.pulseSamples) {
+            const int shift = (e.position - last->position) / 2;
+            last->position += shift;
+            last->clearAfter += shift;
+            continue;
+        }
+        merged.push_back(e);
+    }
+    return merged;
 }
 
 // The event within reach of `at` moves onto it and is kept, or a kept event is inserted there.
@@ -103,7 +118,7 @@ int RunEnhancedAnalysis(TraceRecord& slot, const AnalysisInputs& in) {
     const NoiseProfile noise = EstimateNoise(levels, acq);
     const TraceBounds bounds = FindTraceBounds(levels, acq, noise);
     const std::vector<FoundEvent> reflections = FindReflections(levels, acq, noise, bounds);
-    std::vector<FoundEvent> events = Merge(reflections, FindLevelSteps(levels, acq, bounds, reflections));
+    std::vector<FoundEvent> events = Merge(reflections, FindLevelSteps(levels, acq, bounds, reflections), acq);
 
     if (bounds.reachesNoise) {
         const FoundEvent end = FindFiberEnd(levels, acq, noise, bounds, events);

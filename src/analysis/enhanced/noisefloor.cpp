@@ -22,6 +22,33 @@ double RobustSpread(std::vector<double>& values) {
     return 1.4826 * Median(values);
 }
 
+std::vector<double> SpreadAlong(const std::vector<double>& statistic, const std::vector<bool>& valid, size_t block) {
+    std::vector<size_t> starts;
+    for (size_t start = 0; start < statistic.size(); start += block) starts.push_back(start);
+    if (starts.size() > 1 && statistic.size() - starts.back() < block / 2) starts.pop_back();
+    std::vector<double> spreads;
+    std::vector<double> values;
+    for (size_t b = 0; b < starts.size(); ++b) {
+        const size_t stop = b + 1 < starts.size() ? starts[b + 1] : statistic.size();
+        values.clear();
+        for (size_t k = starts[b]; k < stop; ++k) {
+            if (valid[k]) values.push_back(statistic[k]);
+        }
+        spreads.push_back(values.size() >= 16 ? RobustSpread(values) : -1);
+    }
+    std::vector<double> along(statistic.size(), 0.0);
+    for (size_t b = 0; b < starts.size(); ++b) {
+        const double before = b > 0 ? spreads[b - 1] : spreads[b];
+        const double after = b + 1 < spreads.size() ? spreads[b + 1] : spreads[b];
+        double s = spreads[b];
+        if (before >= 0 && after >= 0) s = s < 0 ? std::max(before, after) : std::min(s, std::max(before, after));
+        if (s < 0) s = 1e9;  // too few values to tell noise from signal: nothing passes
+        const size_t stop = b + 1 < starts.size() ? starts[b + 1] : statistic.size();
+        std::fill(along.begin() + static_cast<std::ptrdiff_t>(starts[b]), along.begin() + static_cast<std::ptrdiff_t>(stop), s);
+    }
+    return along;
+}
+
 double NoiseProfile::SigmaAt(int index) const {
     if (blockSigmaDb.empty()) return floorSigmaDb;
     const int block = std::clamp(index / blockLength, 0, static_cast<int>(blockSigmaDb.size()) - 1);

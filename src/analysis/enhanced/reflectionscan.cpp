@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 // Reflections: the mean over half a pulse against the line of the backscatter just before it. The
 // bump statistic is held to a constant false-alarm rate: its threshold is a multiple of its own
 // robust spread in each block, so that a noisier stretch (far along the fiber) asks for a taller
@@ -31,7 +33,8 @@ public:
         if (last <= first) return {};
         bumps.assign(static_cast<size_t>(last - first), 0.0);
         for (int i = first; i < last; ++i) bumps[static_cast<size_t>(i - first)] = Bump(i);
-        const std::vector<double> spreads = BlockSpreads();
+        const std::vector<double> spreads =
+            SpreadAlong(bumps, std::vector<bool>(bumps.size(), true), static_cast<size_t>(SpreadBlock()));
 
         std::vector<FoundEvent> found;
         for (int i = first; i < last; ++i) {
@@ -57,21 +60,8 @@ private:
     double Bump(int i) const { return y.Mean(i, i + half) - Baseline(i).At(i + (half - 1) / 2.0); }
     double BumpAt(int i, int first) const { return bumps[static_cast<size_t>(i - first)]; }
 
-    std::vector<double> BlockSpreads() const {
-        std::vector<double> spreads;
-        const int block = SpreadBlock();
-        std::vector<double> values;
-        for (size_t start = 0; start < bumps.size(); start += static_cast<size_t>(block)) {
-            const size_t stop = std::min(bumps.size(), start + static_cast<size_t>(block));
-            values.assign(bumps.begin() + static_cast<std::ptrdiff_t>(start),
-                          bumps.begin() + static_cast<std::ptrdiff_t>(stop));
-            spreads.push_back(RobustSpread(values));
-        }
-        return spreads;
-    }
     double Threshold(const std::vector<double>& spreads, int offset) const {
-        const size_t block = std::min(spreads.size() - 1, static_cast<size_t>(offset / SpreadBlock()));
-        return std::max(kFalseAlarmSpreads * spreads[block], kSmallestPeakDb);
+        return std::max(kFalseAlarmSpreads * spreads[static_cast<size_t>(offset)], kSmallestPeakDb);
     }
 
     // The peak that starts near i: its start, top, the sample where the fall after it ends, and
@@ -103,7 +93,11 @@ private:
         next = std::max(clear, i + 1);
         // A level that stays up after the top is a step up, not a reflection.
         const double after = y.Mean(clear, clear + h) - base.At(clear);
-        if (after > 0.6 * height || height <= threshold) {
+        if (std::getenv("ENGDBG")) std::fprintf(stderr, "describe i=%d peakAt=%d height=%.3f thr=%.3f clear=%d after=%.3f\n", i, peakAt, height, threshold, clear, after);
+        // The top stands above the backscatter just before the start, not only above a line that a
+        // loss's transition before it may have tilted.
+        const double before = y.Mean(std::max(bounds.firstClear, start - half - 2), std::max(bounds.firstClear + 1, start - 1));
+        if (after > 0.6 * height || height <= threshold || y[peakAt] - before <= threshold) {
             next = i + 1;
             return false;
         }

@@ -68,6 +68,11 @@ NoiseProfile EstimateNoise(const TraceLevels& levels, const Acquisition& acq);
 // unmoved by the few that events put far out. Reorders `values`.
 double RobustSpread(std::vector<double>& values);
 double Median(std::vector<double>& values);
+// The robust spread of a detection statistic around each of its values: per block of `block`
+// values (a short last block joins the one before), marked values left out. A block whose spread
+// exceeds both neighbours' (an event or a recovery tail filling much of it) takes the larger of
+// theirs, so that only a lasting rise of the noise raises the threshold.
+std::vector<double> SpreadAlong(const std::vector<double>& statistic, const std::vector<bool>& valid, size_t block);
 
 // The clipping level and the end of the launch dead zone (front reflection and its recovery).
 struct TraceBounds {

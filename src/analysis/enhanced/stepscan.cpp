@@ -112,19 +112,7 @@ private:
             valid[k] = !inside[static_cast<size_t>(p)] && Step(p, w, steps[k]);
         }
         // The robust spread of the statistic per block of a few windows.
-        const size_t block = static_cast<size_t>(std::max(1024, 4 * w));
-        std::vector<double> spread(steps.size(), 0.0);
-        std::vector<double> values;
-        for (size_t start = 0; start < steps.size(); start += block) {
-            const size_t stop = std::min(steps.size(), start + block);
-            values.clear();
-            for (size_t k = start; k < stop; ++k) {
-                if (valid[k]) values.push_back(steps[k]);
-            }
-            const double s = values.size() >= 16 ? RobustSpread(values) : 1e9;
-            std::fill(spread.begin() + static_cast<std::ptrdiff_t>(start),
-                      spread.begin() + static_cast<std::ptrdiff_t>(stop), s);
-        }
+        const std::vector<double> spread = SpreadAlong(steps, valid, static_cast<size_t>(std::max(1024, 4 * w)));
         std::vector<Candidate> found;
         const int radius = std::max(gap, w / 2);
         for (size_t k = 0; k < steps.size(); ++k) {
