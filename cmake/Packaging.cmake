@@ -23,5 +23,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # need Qt's SVG plug-ins and the window a platform plug-in beyond the libraries the programs link.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation | fonts-liberation2, fonts-noto-cjk, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, bash-completion")
+# The Python module is built for one Python version; lumetra-archive runs on Dask and shows tqdm's bar.
+if(LUMETRA_PYTHON)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~), "
+           "python3 (<< ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}.99), python3-numpy")
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", python3-distributed, python3-tqdm")
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "
+The Python module lumetra reads, checks and analyses trace files for
+Python programs, and lumetra-archive processes whole archives on a Dask
+cluster.")
+endif()
 
 include(CPack)

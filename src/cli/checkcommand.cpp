@@ -5,6 +5,7 @@
 
 #include "cli/options.h"
 #include "files/conformancebatch.h"
+#include "files/conformancejson.h"
 #include "model/tracesetjson.h"
 #include "text/escape.h"
 #include "text/numbertext.h"
@@ -12,15 +13,6 @@
 namespace lumetra::cli {
 
 namespace {
-
-const char* VerdictOf(const ConformanceReport& report) {
-    if (report.HasErrors()) return "errors";
-    return report.HasWarnings() ? "warnings" : "ok";
-}
-
-const char* SeverityName(FindingSeverity severity) {
-    return severity == FindingSeverity::kError ? "error" : "warning";
-}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string text;
@@ -45,18 +37,10 @@ struct Tally {
     }
 };
 
-// The record of a file begins with its path. A name that is not UTF-8 is given as its Latin-1
-// reading, each byte the character of the same number (JSON escapes the controls as \u00XX), with
-// the bytes themselves in pathBytesHex.
-nlohmann::ordered_json PathRecord(const std::string& path) {
-    if (IsValidUtf8(path)) return {{"path", path}};
-    return {{"path", Latin1AsUtf8(path)}, {"pathBytesHex", HexOfBytes(path)}};
-}
-
 void PrintText(const std::vector<ConformanceReport>& reports, std::ostream& out) {
     std::string text;
     for (const ConformanceReport& r : reports) {
-        text = EscapeControlBytes(r.path) + ": " + VerdictOf(r) + "; " + EditionName(r.kind);
+        text = EscapeControlBytes(r.path) + ": " + VerdictName(r) + "; " + EditionName(r.kind);
         if (r.kind == TraceFileKind::kSorIssue1 || r.kind == TraceFileKind::kSorIssue2) {
             text += "; blocks " + Joined(r.present) + "; missing " + Joined(r.missing) + "; unknown " +
                     Joined(r.unknown) + "; checksum " + ChecksumStateName(r.checksum);
@@ -72,20 +56,7 @@ void PrintText(const std::vector<ConformanceReport>& reports, std::ostream& out)
 
 void PrintJson(const std::vector<ConformanceReport>& reports, std::ostream& out) {
     nlohmann::ordered_json files = nlohmann::ordered_json::array();
-    for (const ConformanceReport& r : reports) {
-        nlohmann::ordered_json findings = nlohmann::ordered_json::array();
-        for (const Finding& f : r.findings)
-            findings.push_back({{"severity", SeverityName(f.severity)}, {"text", f.text}});
-        nlohmann::ordered_json record = PathRecord(r.path);
-        record.update({{"verdict", VerdictOf(r)},
-                       {"edition", EditionName(r.kind)},
-                       {"blocks", r.present},
-                       {"missing", r.missing},
-                       {"unknown", r.unknown},
-                       {"checksum", ChecksumStateName(r.checksum)},
-                       {"findings", findings}});
-        files.push_back(std::move(record));
-    }
+    for (const ConformanceReport& r : reports) files.push_back(ConformanceReportToJson(r));
     const Tally tally(reports);
     const nlohmann::ordered_json summary = {
         {"files", reports.size()}, {"ok", tally.ok}, {"warnings", tally.warnings}, {"errors", tally.errors}};

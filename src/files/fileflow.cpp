@@ -47,8 +47,11 @@ LoadResult ReadFailure(const std::string& path, const ReadError& error, UiLangua
     return result;
 }
 
-LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::string& folder, FileWorkspace& work) {
-    const std::vector<GroupFile> group = FindWavelengthGroup(path, work.bytes, work.image, work.siblingBytes);
+LoadResult LoadSorGroup(TraceSet& staging, const std::string& path, const std::string& folder, FileWorkspace& work,
+                        GroupScope scope) {
+    const std::vector<GroupFile> group = scope == GroupScope::kFileAlone
+                                             ? std::vector<GroupFile>{{path, work.bytes}}
+                                             : FindWavelengthGroup(path, work.bytes, work.image, work.siblingBytes);
     if (group.empty()) {
         if (!work.image.LastError().block.empty())
             return ReadFailure(path, work.image.LastError(), work.Text().language);
@@ -86,7 +89,8 @@ LoadResult LoadLegacy(TraceSet& staging, const std::string& path, const std::str
 
 }  // namespace
 
-LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work) {
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work,
+                         GroupScope scope) {
     const UiLanguage language = work.Text().language;
     if (!IsOpenedTraceFileName(path)) {
         return Failure(LoadStatus::kInvalidFile, &texts::kInvalidFile, path + ": not a .sor file", language);
@@ -105,14 +109,14 @@ LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::stri
         slot.eventCount = 0;
         slot.events.fill(EventRecord{});
     }
-    LoadResult result = IsSorTraceFile(work.bytes) ? LoadSorGroup(staging, path, folder, work)
+    LoadResult result = IsSorTraceFile(work.bytes) ? LoadSorGroup(staging, path, folder, work, scope)
                                                    : LoadLegacy(staging, path, folder, work);
     if (result.Replaced()) set = std::move(staging);
     return result;
 }
 
-LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work) {
-    return LoadTraceFile(set, path, FolderOf(path), work);
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work, GroupScope scope) {
+    return LoadTraceFile(set, path, FolderOf(path), work, scope);
 }
 
 std::vector<std::string> SavePathsFor(const TraceSet& set, const std::string& path) {

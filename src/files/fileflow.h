@@ -44,11 +44,17 @@ struct LoadResult {
     bool Replaced() const { return status == LoadStatus::kOk; }
 };
 
-// Loads the file at path (and its wavelength siblings) into set. On success the set is replaced
-// whole; on any failure it is left exactly as it was. folder is the folder part of path that the
-// slots record; the overload without it takes it from path.
-LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work);
-LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work);
+// Which files a load of an SR-4731 file takes: its wavelength group as the open command loads it,
+// or the named file alone in slot 0.
+enum class GroupScope { kWavelengthGroup, kFileAlone };
+
+// Loads the file at path (and, for the group scope, its wavelength siblings) into set. On success
+// the set is replaced whole; on any failure it is left exactly as it was. folder is the folder part
+// of path that the slots record; the overload without it takes it from path.
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, const std::string& folder, FileWorkspace& work,
+                         GroupScope scope = GroupScope::kWavelengthGroup);
+LoadResult LoadTraceFile(TraceSet& set, const std::string& path, FileWorkspace& work,
+                         GroupScope scope = GroupScope::kWavelengthGroup);
 
 enum class SaveStatus {
     kOk = 0,

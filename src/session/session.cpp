@@ -95,8 +95,8 @@ SessionOutcome Session::FromView(const ViewOutcome& view, bool markersMoved) {
     return outcome;
 }
 
-SessionOutcome Session::Load(const std::string& path) {
-    const LoadResult result = LoadTraceFile(*traces_, path, *files_);
+SessionOutcome Session::Load(const std::string& path, GroupScope scope) {
+    const LoadResult result = LoadTraceFile(*traces_, path, *files_, scope);
     SessionOutcome outcome;
     outcome.messages = result.messages;
     outcome.detail = result.detail;

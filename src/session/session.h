@@ -18,6 +18,7 @@
 #include "editing/fiberinfoedits.h"
 #include "editing/fiberinfoform.h"
 #include "editing/thresholdcheck.h"
+#include "files/fileflow.h"
 #include "model/traceset.h"
 #include "text/sidepaneltexts.h"
 #include "text/textsettings.h"
@@ -84,12 +85,18 @@ public:
     std::vector<EventTableRow> EventRows() const;
     SidePanelTexts SidePanel() const;
 
-    // Files. Load replaces the trace set with the file's wavelength group; on success it shows the
-    // whole trace, refreshes the side panel and refills the event table (markers on the first and
-    // the last stored event). A failed load changes nothing and returns the messages. Save writes
-    // one file per trace and, when all were written, lists them in `written`.
-    SessionOutcome Load(const std::string& path);
+    // Files. Load replaces the trace set with the file's wavelength group (or, for kFileAlone, the
+    // file alone); on success it shows the whole trace, refreshes the side panel and refills the
+    // event table (markers on the first and the last stored event). A failed load changes nothing
+    // and returns the messages. Save writes one file per trace and, when all were written, lists
+    // them in `written`.
+    SessionOutcome Load(const std::string& path, GroupScope scope = GroupScope::kWavelengthGroup);
     SessionOutcome Save(const std::string& path);
+    // Converts the device file at path into the SR-4731 file beside it (sessionconversion.cpp), as
+    // the conversion dialog does with the set's supplier and the session's language, and loads
+    // that file alone. `written` names the file; a failed conversion changes nothing and refuses
+    // with the conversion's reason in `detail`.
+    SessionOutcome ConvertDeviceFile(const std::string& path);
     // Comma-separated levels of a text file into slot 0.
     SessionOutcome ImportTextSamples(const std::string& path);
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installed program: `cmake --install` into a temporary DESTDIR, then one check per case.
-#   installtest.sh CASE BUILD_DIR SOURCE_DIR APP_ID MIME_TYPE VERSION "ICON_SIZES"
+#   installtest.sh CASE BUILD_DIR SOURCE_DIR APP_ID MIME_TYPE VERSION "ICON_SIZES" [PYTHON PYTHON_DIR]
 # A case whose tool is missing exits 77, which CTest reports as skipped.
 set -uo pipefail
 case_name=$1 build=$2 source=$3 app_id=$4 mime_type=$5 version=$6 icon_sizes=$7
+python=${8:-/usr/bin/python3} python_dir=${9:-lib/python3/dist-packages}
 root="$build/install-test/root"
 usr="$root/usr"
 scratch="$build/install-test/$case_name"
@@ -126,6 +127,20 @@ open-files)
         "$folder/光纤 Prüfung-1310.sor" "$folder/光纤 Prüfung-1550.sor" 2>"$scratch/stderr" || fail "lumetra"
     ! grep "^lumetra:" "$scratch/stderr" || fail "lumetra reported a failure"
     [ -s "$scratch/window.png" ] || fail "no screenshot"
+    ;;
+python)
+    # The module and lumetra-archive, imported from the installed tree by the system's Python.
+    package="$usr/${python_dir#/usr/}/lumetra"
+    for file in __init__.py __init__.pyi py.typed archive.py; do [ -e "$package/$file" ] || fail "missing $file"; done
+    compgen -G "$package/_lumetra*.so" >/dev/null || fail "no compiled module in $package"
+    [ -x "$usr/bin/lumetra-archive" ] || fail "lumetra-archive is not executable"
+    [ "$(head -n 1 "$usr/bin/lumetra-archive")" = "#!/usr/bin/python3" ] || fail "lumetra-archive's interpreter"
+    count=$(cd / && PYTHONPATH="$(dirname "$package")" "$python" -c \
+        'import lumetra, sys; print(lumetra.read(sys.argv[1]).trace_count, lumetra.__file__)' \
+        "$usr/share/lumetra/demo/demo-1310.sor") || fail "import lumetra"
+    [[ $count == "2 $package/__init__.py" ]] || fail "lumetra.read gave: $count"
+    PYTHONPATH="$(dirname "$package")" "$python" "$usr/bin/lumetra-archive" scan --help >/dev/null ||
+        fail "lumetra-archive scan --help"
     ;;
 *)
     fail "unknown case $case_name"
