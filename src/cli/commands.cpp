@@ -20,10 +20,12 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
-        {"analyse", "FILE [--slot N] [--thresholds L,R,E] [--json|--csv]",
+        {"analyse", "FILE [--slot N] [--thresholds L,R,E] [--criteria NAME|FILE.json] [--json|--csv]",
          "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
          "(--thresholds: loss, return loss and end threshold in dB, checked as the thresholds dialog does; "
-         "--csv: as CSV; --json: the analysed set as JSON)",
+         "--criteria: judge each event, section and the link against a built-in criteria set or a criteria "
+         "file, with bends found across the group's wavelengths; the verdict is printed, the exit code stays 0, "
+         "2 for a criteria set that cannot be used; --csv: as CSV; --json: the analysed set as JSON)",
          RunAnalyse},
         {"edit",
          "IN.sor OUT.sor [--cable-id T] [--fiber-id T] [--cable-code T] [--data-flag BC|RC|OT] "
@@ -42,9 +44,11 @@ const std::vector<Command>& AllCommands() {
          "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
          "--marker-a/-b: marker sample indices",
          nullptr},
-        {"report", "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--png DIR [--dpi N]]",
+        {"report", "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--criteria NAME|FILE.json] "
+         "[--png DIR [--dpi N]]",
          "print test reports into an A4 PDF: the files as they are stored, one per page or N per sheet "
-         "(--analyse: each file opened, analysed and printed as the Print command does; --png: every page also "
+         "(--analyse: each file opened, analysed and printed as the Print command does; --criteria: analysed so, "
+         "each report judged against a criteria set, its verdict and failing values marked; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          nullptr},
         {"check", "FILE|DIR... [--json] [--jobs N]",

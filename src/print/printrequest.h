@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "criteria/judgement.h"
 #include "model/localtime.h"
 #include "model/traceset.h"
 
@@ -99,6 +100,8 @@ struct PrintRequest {
     int32_t reservedDistanceFromTime = 0;  // 0.1 m
     int16_t reservedWord1 = 0;
     int16_t reservedWord2 = 0;
+    // The snapshot's events judged against criteria; none when no criteria were chosen.
+    std::shared_ptr<const LinkJudgement> judgement;
     // Page count of file k at position k - 1; a file without an entry has one page.
     std::vector<int32_t> pagesPerFile;
 

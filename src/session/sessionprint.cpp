@@ -24,6 +24,10 @@ SessionOutcome Session::BuildPrintRequest(PrintRequest& request) {
     const std::string message =
         BuildPrintCommandRequest(*traces_, *analyse_, ab, view_.activeMarker, text_.language, *printJob_, request);
     if (!message.empty()) outcome.messages.push_back(message);
+    if (request.fileListMode == 0) {
+        if (auto judgement = Judgement())
+            request.judgement = std::make_shared<const LinkJudgement>(std::move(*judgement));
+    }
     return outcome;
 }
 
