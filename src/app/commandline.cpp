@@ -5,10 +5,11 @@
 namespace lumetra {
 
 const char* const kDesktopUsage =
-    "Usage: lumetra [--language en|zh-CN|zh-TW|CODE] [--codepage NAME] [--analyse]\n"
+    "Usage: lumetra [--language en|zh-CN|zh-TW|CODE] [--codepage NAME] [--analyse] [--criteria NAME|FILE.json]\n"
     "               [--dialog NAME [--dialog-action]] [--screenshot OUT.png [--size WxH]] [FILE...]\n\n"
     "  FILE...          the first file is opened, every file is added to the file list\n"
     "  --analyse        run the event analysis after opening\n"
+    "  --criteria C     judge the trace against the built-in criteria set C or the criteria file C\n"
     "  --screenshot F   write a picture of the window to the PNG file F and exit\n"
     "  --size WxH       window size in pixels (default 940x650)\n"
     "  --dialog NAME    open the dialog NAME as its command would, on its own (conversion: the folder of the\n"
@@ -78,6 +79,9 @@ DesktopArguments ParseDesktopArguments(const std::vector<std::string>& args) {
         } else if (const auto dialog = OptionValue(args, index, "--dialog", result.error)) {
             options.dialog = *dialog;
             if (result.error.empty() && dialog->empty()) result.error = "--dialog needs a name";
+        } else if (const auto criteria = OptionValue(args, index, "--criteria", result.error)) {
+            options.criteria = *criteria;
+            if (result.error.empty() && criteria->empty()) result.error = "--criteria needs a set's name or a file";
         } else if (const auto path = OptionValue(args, index, "--screenshot", result.error)) {
             options.screenshot = *path;
             if (result.error.empty() && path->empty()) result.error = "--screenshot needs a file name";

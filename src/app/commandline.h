@@ -14,6 +14,7 @@ struct DesktopOptions {
     bool version = false;            // print the version and exit
     bool manual = false;             // print the manual page lumetra(1) in roff and exit
     bool analyse = false;            // run the analysis after loading
+    std::string criteria;            // a built-in criteria set or a criteria file to judge with
     std::string screenshot;          // when set: write the window (or the dialog) to this PNG and exit
     std::optional<QSize> size;       // window size instead of 940 x 650
     std::vector<std::string> files;  // the first is loaded, all are listed

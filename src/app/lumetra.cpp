@@ -9,9 +9,9 @@
 #include "app/appidentity.h"
 #include "app/commandline.h"
 #include "app/dialogregistry.h"
-#include "paint/fonts.h"
 #include "app/lumetradlg.h"
 #include "app/manualpage.h"
+#include "paint/fonts.h"
 #include "paint/pagefiles.h"
 #include "text/escape.h"
 #include "text/format.h"
@@ -150,6 +150,7 @@ int CLumetraApp::Run() {
         window.AddToFileList(options.files);
     }
     if (options.analyse) window.RunCommand(Command::Analyse);
+    if (!options.criteria.empty()) window.ChooseCriteria(options.criteria);
     if (dialog != nullptr) return RunDialog(window, *dialog, options);
     if (!screenshot) return QApplication::exec();
 

@@ -44,7 +44,8 @@ const std::vector<Command>& AllCommands() {
          "as a PNG; --analyse: analyse the first trace first, --zoom: magnification steps on marker A, "
          "--marker-a/-b: marker sample indices",
          nullptr},
-        {"report", "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--criteria NAME|FILE.json] "
+        {"report",
+         "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse] [--criteria NAME|FILE.json] "
          "[--png DIR [--dpi N]]",
          "print test reports into an A4 PDF: the files as they are stored, one per page or N per sheet "
          "(--analyse: each file opened, analysed and printed as the Print command does; --criteria: analysed so, "
@@ -57,10 +58,11 @@ const std::vector<Command>& AllCommands() {
          "the number of cores; --json: a name that is not UTF-8 is given as \"path\", its bytes read as Latin-1, "
          "and \"pathBytesHex\", its bytes in hex)",
          RunCheck},
-        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list",
+        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device | --wavelengths NM,NM...] | --list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--device: also "
-         "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --list: the bundled "
-         "scenarios)",
+         "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --wavelengths: the fiber at "
+         "2 to 4 wavelengths as the group DIR/NAME-<nm>.sor, bends losing more at longer wavelengths; --list: the "
+         "bundled scenarios)",
          RunSimulate},
         {"convert", "[--jobs N] FILE.otdr|DIR ...",
          "convert device files (a DIR gives its *.otdr and *.OTDR files) into NAME.sor beside each and print the "

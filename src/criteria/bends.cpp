@@ -14,8 +14,9 @@ namespace {
 constexpr double kUnmeasuredDbPerKm = 100;
 constexpr int kLongWavelengthNm = 1550;
 constexpr int kShortWavelengthNm = 1310;
-// Metres of fiber one nanosecond of pulse spans.
-constexpr double kMetresPerPulseNs = 0.102;
+// Metres of tolerance per nanosecond of pulse: five times the fiber a nanosecond of pulse spans,
+// as the positions the analysis gives one event at two wavelengths differ by up to a few pulse lengths.
+constexpr double kMetresPerPulseNs = 0.5;
 
 std::span<const EventRecord> EventsOf(const TraceRecord& slot) {
     return {slot.events.data(), std::min<size_t>(slot.eventCount, kEventsPerTrace)};
@@ -64,7 +65,7 @@ int WavelengthNmOf(const TraceRecord& slot) {
 }
 
 double EventMatchToleranceKm(double spacingM, int pulseWidthNs) {
-    return std::max({10 * spacingM, pulseWidthNs * kMetresPerPulseNs, 20.0}) * 0.001;
+    return std::max({20 * spacingM, pulseWidthNs * kMetresPerPulseNs, 50.0}) * 0.001;
 }
 
 std::array<BendMarks, kSlotCount> DetectBends(const TraceSet& set, const BendMargins& margins) {

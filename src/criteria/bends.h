@@ -24,8 +24,8 @@ struct BendMargins {
 // The nominal wavelength of a slot in nm; 0 for an index outside the table.
 int WavelengthNmOf(const TraceRecord& slot);
 
-// Distance within which two events of different traces are the same event: the longer of ten
-// samples and the pulse's length in fiber, at least 20 m.
+// Distance within which two events of different traces are the same event: the longest of twenty
+// samples, 0.5 m per ns of pulse and 50 m.
 double EventMatchToleranceKm(double spacingM, int pulseWidthNs);
 
 // The bends of every loaded slot. The slot of the shortest wavelength is the reference: an event of

@@ -10,6 +10,8 @@ namespace lumetra {
 namespace {
 
 constexpr double kUnmeasuredDbPerKm = 100;
+// Values are stored as floats: a value equal to its limit in print keeps it.
+constexpr double kComparisonSlack = 1e-6;
 
 bool Reflective(const EventRecord& event) {
     return event.type != kEventDown && event.type != kEventUp && event.type != kEventSplitter;
@@ -24,7 +26,7 @@ bool ReflectanceMeasured(double reflectanceDb) {
 }
 
 LimitCheck AtMost(LimitKind kind, double measured, double limit) {
-    return {kind, measured, limit, measured <= limit};
+    return {kind, measured, limit, measured <= limit + kComparisonSlack};
 }
 
 void JudgeEvent(const EventRecord& event, const CriteriaSet& criteria, ItemJudgement& item) {
@@ -40,7 +42,7 @@ void JudgeEvent(const EventRecord& event, const CriteriaSet& criteria, ItemJudge
         // (reflectance-style) value means the same.
         const double returnLossDb = std::fabs(static_cast<double>(event.reflectance));
         item.checks.push_back({LimitKind::kReturnLoss, returnLossDb, *criteria.minConnectorReturnLossDb,
-                               returnLossDb >= *criteria.minConnectorReturnLossDb});
+                               returnLossDb >= *criteria.minConnectorReturnLossDb - kComparisonSlack});
     }
 }
 

@@ -62,7 +62,10 @@ std::vector<EventTableRow> Session::EventRows() const {
 
 SidePanelTexts Session::SidePanel() const {
     SidePanelTexts panel = FormatSidePanel(*traces_, text_);
-    if (const auto judgement = Judgement()) panel.verdict = VerdictLine(*judgement, text_.language);
+    if (const auto judgement = Judgement()) {
+        panel.verdict = VerdictLine(*judgement, text_.language);
+        panel.verdictPasses = judgement->Pass();
+    }
     return panel;
 }
 
