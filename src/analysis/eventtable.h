@@ -25,6 +25,13 @@ struct EventTableRow {
     bool section = false;  // the fiber section between events `event` and `event` + 1
     int event = 0;         // the event of an event row, the first event of a section row
     EventTableCells cells;
+    // Filled when the link is judged against criteria: the cells whose values failed their limit,
+    // whether the row is a bend, the row's result ("pass", "FAIL", empty when not judged) and the
+    // limits it was held against.
+    std::array<bool, kEventTableColumns> failing{};
+    bool bend = false;
+    std::string result;
+    std::string limits;
 };
 
 // Offset added to an event's row index to give its number: the event at the end of the launch

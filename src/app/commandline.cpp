@@ -6,10 +6,12 @@ namespace lumetra {
 
 const char* const kDesktopUsage =
     "Usage: lumetra [--language en|zh-CN|zh-TW|CODE] [--codepage NAME] [--analyse] [--engine standard|enhanced]\n"
-    "               [--dialog NAME [--dialog-action]] [--screenshot OUT.png [--size WxH]] [FILE...]\n\n"
+    "               [--criteria NAME|FILE.json] [--dialog NAME [--dialog-action]] [--screenshot OUT.png [--size WxH]]\n"
+    "               [FILE...]\n\n"
     "  FILE...          the first file is opened, every file is added to the file list\n"
     "  --analyse        run the event analysis after opening\n"
     "  --engine E       the analysis engine: standard (default) or enhanced\n"
+    "  --criteria C     judge the trace against the built-in criteria set C or the criteria file C\n"
     "  --screenshot F   write a picture of the window to the PNG file F and exit\n"
     "  --size WxH       window size in pixels (default 940x650)\n"
     "  --dialog NAME    open the dialog NAME as its command would, on its own (conversion: the folder of the\n"
@@ -83,6 +85,9 @@ DesktopArguments ParseDesktopArguments(const std::vector<std::string>& args) {
             const std::optional<AnalysisEngine> named = EngineNamed(*engine);
             if (named) options.engine = *named;
             if (result.error.empty() && !named) result.error = "--engine takes standard or enhanced";
+        } else if (const auto criteria = OptionValue(args, index, "--criteria", result.error)) {
+            options.criteria = *criteria;
+            if (result.error.empty() && criteria->empty()) result.error = "--criteria needs a set's name or a file";
         } else if (const auto path = OptionValue(args, index, "--screenshot", result.error)) {
             options.screenshot = *path;
             if (result.error.empty() && path->empty()) result.error = "--screenshot needs a file name";

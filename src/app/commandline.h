@@ -17,6 +17,7 @@ struct DesktopOptions {
     bool manual = false;                                // print the manual page lumetra(1) in roff and exit
     bool analyse = false;                               // run the analysis after loading
     AnalysisEngine engine = AnalysisEngine::kStandard;  // the analysis engine of the window
+    std::string criteria;                               // a built-in criteria set or a criteria file to judge with
     std::string screenshot;          // when set: write the window (or the dialog) to this PNG and exit
     std::optional<QSize> size;       // window size instead of 940 x 650
     std::vector<std::string> files;  // the first is loaded, all are listed

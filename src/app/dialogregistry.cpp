@@ -6,13 +6,13 @@
 
 #include "app/lumetradlg.h"
 #include "controls/fileselectionpanel.h"
+#include "dialogs/batprint.h"
 #include "dialogs/eventoperate.h"
 #include "dialogs/fiberinformationset.h"
-#include "dialogs/sorformatconversion.h"
-#include "dialogs/thresholdset.h"
-#include "dialogs/batprint.h"
 #include "dialogs/pregoto.h"
 #include "dialogs/preparent.h"
+#include "dialogs/sorformatconversion.h"
+#include "dialogs/thresholdset.h"
 #include "text/language.h"
 
 namespace lumetra {

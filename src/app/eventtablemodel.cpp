@@ -1,5 +1,7 @@
 #include "app/eventtablemodel.h"
 
+#include <QBrush>
+
 namespace lumetra {
 
 CEventTableModel::CEventTableModel(UiLanguage language, QObject* parent)
@@ -14,6 +16,16 @@ void CEventTableModel::SetHeaders(LengthUnit unit) {
 }
 
 QVariant CEventTableModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::ForegroundRole) {
+        const EventTableRow* row = DisplayedRow(index, Qt::DisplayRole);
+        if (row != nullptr && row->failing[static_cast<size_t>(index.column())]) return QBrush(kFailingColour);
+        return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        const EventTableRow* row = DisplayedRow(index, Qt::DisplayRole);
+        if (row == nullptr || row->limits.empty()) return {};
+        return QString::fromStdString(row->result + ": " + row->limits);
+    }
     const EventTableRow* row = DisplayedRow(index, role);
     if (row == nullptr) return {};
     return QString::fromStdString(row->cells[static_cast<size_t>(index.column())]);

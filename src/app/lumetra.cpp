@@ -151,6 +151,7 @@ int CLumetraApp::Run() {
         window.AddToFileList(options.files);
     }
     if (options.analyse) window.RunCommand(Command::Analyse);
+    if (!options.criteria.empty()) window.ChooseCriteria(options.criteria);
     if (dialog != nullptr) return RunDialog(window, *dialog, options);
     if (!screenshot) return QApplication::exec();
 

@@ -1,6 +1,7 @@
 #include "app/lumetradlg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,12 +15,14 @@
 
 #include "app/appidentity.h"
 #include "app/commandbar.h"
+#include "app/criteriamenu.h"
 #include "app/eventtablemodel.h"
 #include "app/filelistmodel.h"
 #include "app/lumetralayout.h"
 #include "app/sidepanel.h"
 #include "controls/traceviewwidget.h"
 #include "paint/fonts.h"
+#include "text/criteriatexts.h"
 #include "text/mainwindowtexts.h"
 
 // Resources of a static library are registered explicitly, outside any namespace.
@@ -78,6 +81,14 @@ CLumetraDlg::CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> promp
 
 CLumetraDlg::~CLumetraDlg() = default;
 
+bool CLumetraDlg::ChooseCriteria(const std::string& nameOrFile) {
+    const SessionOutcome outcome = nameOrFile.empty() ? session_.ClearCriteria() : session_.UseCriteria(nameOrFile);
+    Apply(outcome);
+    const auto& criteria = session_.Criteria();
+    criteriaMenu_->ShowChosen(criteria ? criteria->name : std::string());
+    return !outcome.refused;
+}
+
 void CLumetraDlg::CreateControls() {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -93,6 +104,15 @@ void CLumetraDlg::CreateControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(commandBar_->MenuBar());
+    criteriaMenu_ = new CCriteriaMenu(
+        commandBar_->MenuBar(), language,
+        [this] {
+            const FileFilter filter{
+                QString::fromUtf8(TextOrBuiltIn(texts::kCriteriaFileFilter, session_.Text().language)),
+                QStringLiteral("json")};
+            return QFile::encodeName(prompts_->ChooseOpenFile(this, filter)).toStdString();
+        },
+        [this](const std::string& nameOrFile) { return ChooseCriteria(nameOrFile); });
     layout->addWidget(client_);
 
     sidePanel_ = std::make_unique<CSidePanel>(client_, language);

@@ -19,6 +19,7 @@ namespace lumetra {
 
 class CBatPrint;
 class CCommandBar;
+class CCriteriaMenu;
 class CEventOperate;
 class CFiberInformation_Set;
 class CThresholdSet;
@@ -82,6 +83,10 @@ public:
     // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
     std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
 
+    // Judges the current trace against a built-in set (by name) or a criteria file (by path); an
+    // empty text judges nothing. A refused choice shows why and keeps the criteria in use.
+    bool ChooseCriteria(const std::string& nameOrFile);
+
     // Puts the active marker on a sample, as a click in the plot would.
     void PlaceActiveMarker(int sample);
 
@@ -142,6 +147,7 @@ private:
     QWidget* client_ = nullptr;
     TraceViewWidget* traceView_ = nullptr;  // the plot, painting the session's view
     CCommandBar* commandBar_ = nullptr;
+    CCriteriaMenu* criteriaMenu_ = nullptr;
     std::unique_ptr<CSidePanel> sidePanel_;
     CEventTableModel* eventModel_ = nullptr;
     QTableView* eventTable_ = nullptr;

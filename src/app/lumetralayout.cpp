@@ -94,7 +94,8 @@ MainWindowLayout ComputeLayout(QSize client, bool chinese) {
     PlaceRow(layout, wc, 250 + halves(13), std::array{1047, 1048, 1051, 1052}, kUniformRow);
     constexpr std::array<Cell, 2> kFileRow = {{{-349, kCellWidth}, {-279, 260}}};
     PlaceRow(layout, wc, 320 + halves(17), std::array{1031, 1032}, kFileRow);
-    PlaceRow(layout, wc, 352 + halves(19), std::array{1033, 1034}, kFileRow);
+    PlaceRow(layout, wc, 344 + halves(18), std::array{1033, 1034}, kFileRow);
+    at[ids::kVerdictLine] = QRect(wc - 349, 366 + halves(19), 335, kRowHeight);
 
     layout.fileListShown = spare >= 101;
     if (layout.fileListShown) {

@@ -22,6 +22,7 @@ inline constexpr int kFileListLabel = 1053;
 inline constexpr int kFileList = 1064;
 inline constexpr int kAddButton = 1080;
 inline constexpr int kClearButton = 1081;
+inline constexpr int kVerdictLine = 1090;  // the judgement's verdict, the File group's last row
 }  // namespace ids
 
 struct MainWindowLayout {

@@ -92,6 +92,9 @@ CSidePanel::CSidePanel(QWidget* client, UiLanguage language) : language_(languag
         values_[i]->setTextFormat(Qt::PlainText);
         if (Contains(kHiddenIds, kValues[i].id)) values_[i]->hide();
     }
+    verdict_ = new QLabel(client);
+    verdict_->setObjectName(QStringLiteral("verdictLine"));
+    verdict_->setTextFormat(Qt::PlainText);
 }
 
 void CSidePanel::SetCaptions() {
@@ -105,6 +108,10 @@ void CSidePanel::SetCaptions() {
 
 void CSidePanel::Show(const SidePanelTexts& panel) {
     for (size_t i = 0; i < kValues.size(); ++i) values_[i]->setText(QString::fromStdString(panel.*kValues[i].text));
+    const QString verdict = QString::fromStdString(panel.verdict);
+    verdict_->setText(verdict);
+    verdict_->setToolTip(verdict);
+    verdict_->setStyleSheet(panel.verdictPasses ? QString() : QStringLiteral("color: rgb(200, 0, 0);"));
 }
 
 void CSidePanel::Place(const MainWindowLayout& layout) {
@@ -114,6 +121,7 @@ void CSidePanel::Place(const MainWindowLayout& layout) {
     for (size_t i = 0; i < kGroups.size(); ++i) place(groups_[i], kGroups[i].id);
     for (size_t i = 0; i < kLabels.size(); ++i) place(labels_[i], kLabels[i].id);
     for (size_t i = 0; i < kValues.size(); ++i) place(values_[i], kValues[i].id);
+    place(verdict_, ids::kVerdictLine);
 }
 
 }  // namespace lumetra

@@ -34,6 +34,7 @@ private:
     std::array<QGroupBox*, kGroupCount> groups_{};
     std::array<QLabel*, kRowCount> labels_{};
     std::array<QLabel*, kRowCount> values_{};
+    QLabel* verdict_ = nullptr;  // the verdict line; red when the link fails
 };
 
 }  // namespace lumetra

@@ -1,7 +1,8 @@
-// lumetra-cli analyse FILE [--slot N] [--thresholds L,R,E] [--json|--csv]: loads a trace file as the
-// open command does, makes slot N current, takes the thresholds as the thresholds dialog does, runs
-// the analysis as the "Analyse" command does and prints the event table (aligned text, CSV) or the
-// analysed set as JSON.
+// lumetra-cli analyse FILE [--slot N] [--thresholds L,R,E] [--criteria NAME|FILE.json] [--json|--csv]:
+// loads a trace file as the open command does, makes slot N current, takes the thresholds as the
+// thresholds dialog does, runs the analysis as the "Analyse" command does and prints the event table
+// (aligned text, CSV) or the analysed set as JSON. With criteria the table and the JSON carry the
+// judgement; the verdict is data, the exit code stays 0.
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -13,7 +14,10 @@
 #include "cli/loadfile.h"
 #include "cli/options.h"
 #include "cli/thresholdoption.h"
+#include "criteria/judgementjson.h"
+#include "criteria/judgementtexts.h"
 #include "model/tracesetjson.h"
+#include "text/criteriatexts.h"
 #include "text/numbertext.h"
 
 namespace lumetra::cli {
@@ -38,16 +42,19 @@ size_t DisplayWidth(const std::string& text) {
     return width;
 }
 
-void PrintAligned(const std::vector<EventTableCells>& lines, std::ostream& out) {
-    std::vector<size_t> widths(kEventTableColumns, 0);
-    for (const EventTableCells& line : lines) {
-        for (int c = 0; c < kEventTableColumns; ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));
+using TableLine = std::vector<std::string>;
+
+void PrintAligned(const std::vector<TableLine>& lines, std::ostream& out) {
+    std::vector<size_t> widths;
+    for (const TableLine& line : lines) {
+        widths.resize(std::max(widths.size(), line.size()), 0);
+        for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));
     }
-    for (const EventTableCells& line : lines) {
+    for (const TableLine& line : lines) {
         std::string text;
-        for (int c = 0; c < kEventTableColumns; ++c) {
+        for (size_t c = 0; c < line.size(); ++c) {
             text += line[c];
-            if (c + 1 < kEventTableColumns) text += std::string(widths[c] - DisplayWidth(line[c]) + 2, ' ');
+            if (c + 1 < line.size()) text += std::string(widths[c] - DisplayWidth(line[c]) + 2, ' ');
         }
         while (!text.empty() && text.back() == ' ') text.pop_back();
         out << text << '\n';
@@ -64,26 +71,41 @@ std::string CsvField(const std::string& cell) {
     return quoted + '"';
 }
 
-void PrintCsv(const std::vector<EventTableCells>& lines, std::ostream& out) {
-    for (const EventTableCells& line : lines) {
-        for (int c = 0; c < kEventTableColumns; ++c) out << (c > 0 ? "," : "") << CsvField(line[c]);
+void PrintCsv(const std::vector<TableLine>& lines, std::ostream& out) {
+    for (const TableLine& line : lines) {
+        for (size_t c = 0; c < line.size(); ++c) out << (c > 0 ? "," : "") << CsvField(line[c]);
         out << '\n';
     }
 }
 
-// The header line and the rows of the current slot's event table.
-std::vector<EventTableCells> TableLines(const TraceSet& set, UiLanguage language) {
-    std::vector<EventTableCells> lines(1);
-    const auto columns = EventTableColumns(set.condition.lengthUnit, language);
-    for (int c = 0; c < kEventTableColumns; ++c) lines[0][c] = columns[c].header;
-    for (EventTableRow& row : EventTableRows(set, language)) lines.push_back(std::move(row.cells));
+// The header line and the rows of the current slot's event table; judged against criteria, each
+// row adds its result and limits.
+std::vector<TableLine> TableLines(const Session& session, UiLanguage language) {
+    const std::optional<LinkJudgement> judgement = session.Judgement();
+    const auto columns = EventTableColumns(session.Traces().condition.lengthUnit, language);
+    TableLine header;
+    for (const EventTableColumn& column : columns) header.push_back(column.header);
+    if (judgement) {
+        header.emplace_back(TextOrEmpty(texts::kResultColumn, language));
+        header.emplace_back(TextOrEmpty(texts::kLimitColumn, language));
+    }
+    std::vector<TableLine> lines{std::move(header)};
+    for (EventTableRow& row : session.EventRows()) {
+        TableLine line(row.cells.begin(), row.cells.end());
+        if (judgement) {
+            line.push_back(row.result);
+            line.push_back(row.limits);
+        }
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 
 }  // namespace
 
 int RunAnalyse(const Arguments& args, const TextSettings& text) {
-    const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--slot", "--thresholds", "--engine"});
+    const ParsedOptions options =
+        ParseOptions(args, {"--json", "--csv"}, {"--slot", "--thresholds", "--engine", "--criteria"});
     if (!options.ok) return UsageError("analyse", options.error);
     if (options.positional.size() != 1) return UsageError("analyse", "expects one trace file");
     if (options.Has("--json") && options.Has("--csv"))
@@ -105,15 +127,30 @@ int RunAnalyse(const Arguments& args, const TextSettings& text) {
     if (const auto thresholds = options.Value("--thresholds")) {
         if (!ApplyThresholdOption("analyse", *thresholds, session)) return kExitUsage;
     }
+    if (const auto criteria = options.Value("--criteria")) {
+        const SessionOutcome chosen = session.UseCriteria(*criteria);
+        if (chosen.refused) {
+            for (const std::string& message : chosen.messages) std::cerr << "lumetra-cli analyse: " << message << '\n';
+            return kExitUsage;
+        }
+    }
     PrintMessages(session.Analyse());
-    const TraceSet& set = session.Traces();
 
     if (options.Has("--json")) {
-        std::cout << TraceSetToJson(set).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    } else if (options.Has("--csv")) {
-        PrintCsv(TableLines(set, text.language), std::cout);
+        nlohmann::ordered_json json = TraceSetToJson(session.Traces());
+        if (const auto judgement = session.Judgement()) json["judgement"] = JudgementToJson(*judgement, text.language);
+        std::cout << json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else {
-        PrintAligned(TableLines(set, text.language), std::cout);
+        const std::optional<LinkJudgement> judgement = session.Judgement();
+        const std::string verdictLabel(TextOrEmpty(texts::kVerdictRow, text.language));
+        if (options.Has("--csv")) {
+            std::vector<TableLine> lines = TableLines(session, text.language);
+            if (judgement) lines.push_back({verdictLabel, VerdictLine(*judgement, text.language)});
+            PrintCsv(lines, std::cout);
+        } else {
+            PrintAligned(TableLines(session, text.language), std::cout);
+            if (judgement) std::cout << verdictLabel << ": " << VerdictLine(*judgement, text.language) << '\n';
+        }
     }
     return kExitOk;
 }

@@ -20,10 +20,14 @@ const std::vector<Command>& AllCommands() {
         {"save", "IN.sor OUT.sor",
          "load IN.sor with its wavelength group and save the set (one file per trace, \"-<nm>\" added for several)",
          RunSave},
-        {"analyse", "FILE [--slot N] [--thresholds L,R,E] [--engine standard|enhanced] [--json|--csv]",
+        {"analyse",
+         "FILE [--slot N] [--thresholds L,R,E] [--engine standard|enhanced] [--criteria NAME|FILE.json] [--json|--csv]",
          "load FILE with its wavelength group, analyse slot N (default 0) and print its event table "
          "(--thresholds: loss, return loss and end threshold in dB, checked as the thresholds dialog does; "
-         "--engine: the analysis engine, standard by default; --csv: as CSV; --json: the analysed set as JSON)",
+         "--engine: the analysis engine, standard by default; "
+         "--criteria: judge each event, section and the link against a built-in criteria set or a criteria "
+         "file, with bends found across the group's wavelengths; the verdict is printed, the exit code stays 0, "
+         "2 for a criteria set that cannot be used; --csv: as CSV; --json: the analysed set as JSON)",
          RunAnalyse},
         {"edit",
          "IN.sor OUT.sor [--cable-id T] [--fiber-id T] [--cable-code T] [--data-flag BC|RC|OT] "
@@ -47,10 +51,12 @@ const std::vector<Command>& AllCommands() {
          "--marker-a/-b: marker sample indices",
          nullptr},
         {"report",
-         "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse [--engine standard|enhanced]] [--png DIR [--dpi N]]",
+         "FILE... -o OUT.pdf [--per-page 1|2|4h|4v|6|8] [--analyse [--engine standard|enhanced]] "
+         "[--criteria NAME|FILE.json] [--png DIR [--dpi N]]",
          "print test reports into an A4 PDF: the files as they are stored, one per page or N per sheet "
-         "(--analyse: each file opened, analysed and printed as the Print command does, by the --engine given; --png: "
-         "every page also "
+         "(--analyse: each file opened, analysed and printed as the Print command does, by the --engine given; "
+         "--criteria: analysed so, each report judged against a criteria set, its verdict and failing values "
+         "marked; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          nullptr},
         {"check", "FILE|DIR... [--json] [--jobs N]",
@@ -59,10 +65,11 @@ const std::vector<Command>& AllCommands() {
          "the number of cores; --json: a name that is not UTF-8 is given as \"path\", its bytes read as Latin-1, "
          "and \"pathBytesHex\", its bytes in hex)",
          RunCheck},
-        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list",
+        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device | --wavelengths NM,NM...] | --list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--device: also "
-         "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --list: the bundled "
-         "scenarios)",
+         "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --wavelengths: the fiber at "
+         "2 to 4 wavelengths as the group DIR/NAME-<nm>.sor, bends losing more at longer wavelengths; --list: the "
+         "bundled scenarios)",
          RunSimulate},
         {"convert", "[--jobs N] FILE.otdr|DIR ...",
          "convert device files (a DIR gives its *.otdr and *.OTDR files) into NAME.sor beside each and print the "

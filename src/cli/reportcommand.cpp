@@ -2,7 +2,8 @@
 // prints test reports into an A4 PDF without a window. Without --analyse the files are printed as
 // the batch print prints them (what each file stores; one file per page, or sheets of several);
 // with --analyse each file is opened as the window opens it, analysed, and printed as the window's
-// Print command prints what it has loaded. --png also writes every page as a PNG. The PDF and the
+// Print command prints what it has loaded; --criteria does so and judges each report against a
+// criteria set. --png also writes every page as a PNG. The PDF and the
 // pages are made in memory and written once all are made, each replacing its file whole.
 #include <QGuiApplication>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
+#include "criteria/criteriafile.h"
 #include "paint/fonts.h"
 #include "paint/pagefiles.h"
 #include "paint/runprintjob.h"
@@ -37,6 +39,7 @@ struct ReportOptions {
     int selector = 0;
     bool analyse = false;
     AnalysisEngine engine = AnalysisEngine::kStandard;
+    std::string criteria;  // a built-in set's name or a criteria file; empty judges nothing
     std::string pngFolder;
     int dpi = 150;
 };
@@ -55,7 +58,7 @@ std::string ParseReportOptions(Arguments args, ReportOptions& options) {
         if (arg == "-o") arg = "--output";
     }
     const ParsedOptions parsed =
-        ParseOptions(args, {"--analyse"}, {"--output", "--per-page", "--png", "--dpi", "--engine"});
+        ParseOptions(args, {"--analyse"}, {"--output", "--per-page", "--png", "--dpi", "--engine", "--criteria"});
     if (!parsed.ok) return parsed.error;
     options.inputs = parsed.positional;
     if (options.inputs.empty()) return "expects at least one trace file";
@@ -67,13 +70,15 @@ std::string ParseReportOptions(Arguments args, ReportOptions& options) {
         if (!selector) return "--per-page takes 1, 2, 4h, 4v, 6 or 8";
         options.selector = *selector;
     }
-    options.analyse = parsed.Has("--analyse");
     if (const auto name = parsed.Value("--engine")) {
         const std::optional<AnalysisEngine> engine = EngineNamed(*name);
         if (!engine) return std::string(kEngineOptionError);
         options.engine = *engine;
     }
-    if (options.analyse && options.selector != 0) return "--analyse prints one trace per page";
+    options.criteria = parsed.Value("--criteria").value_or("");
+    // Judging needs the events of an analysis: criteria print as --analyse does.
+    options.analyse = parsed.Has("--analyse") || !options.criteria.empty();
+    if (options.analyse && options.selector != 0) return "--analyse and --criteria print one trace per page";
     options.pngFolder = parsed.Value("--png").value_or("");
     if (const auto dpi = parsed.Value("--dpi")) {
         const std::optional<int> chosen = NumberWithin(*dpi, kMinDpi, kMaxDpi);
@@ -160,6 +165,7 @@ bool PrintFiles(const ReportOptions& options, const TextSettings& text, PageSink
 
     session.FitView(940, 650);
     session.SetAnalysisEngine(options.engine);
+    if (!options.criteria.empty()) session.UseCriteria(options.criteria);
     for (const std::string& input : options.inputs) {
         const SessionOutcome loaded = session.Load(input);
         if (!loaded.tracesReplaced) {
@@ -225,6 +231,14 @@ bool WriteOutputs(const std::vector<OutputFile>& files, const std::string& pngFo
 int RunReport(const Arguments& args, const TextSettings& text) {
     ReportOptions options;
     if (const std::string error = ParseReportOptions(args, options); !error.empty()) return UsageError(kName, error);
+    if (!options.criteria.empty()) {
+        CriteriaSet criteria;
+        std::string error;
+        if (!LoadCriteria(options.criteria, criteria, error)) {
+            std::cerr << "lumetra-cli " << kName << ": " << error << '\n';
+            return kExitUsage;
+        }
+    }
     if (const std::string error = OutputNamesAnInput(options.output, options.inputs); !error.empty())
         return UsageError(kName, error);
 

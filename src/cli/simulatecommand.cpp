@@ -1,6 +1,7 @@
-// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list: simulates a
-// trace and writes it as an SR-4731 file with a JSON file of the events it contains (--device: also
-// as device files in every layout that converts).
+// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] [--device | --wavelengths NM,NM...]
+// | --list: simulates a trace and writes it as an SR-4731 file with a JSON file of the events it
+// contains (--device: also as device files in every layout that converts; --wavelengths: the fiber at
+// each wavelength as a group of files NAME-<nm>.sor, its bends losing more at the longer ones).
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "files/devicewriter.h"
 #include "files/filewriter.h"
 #include "sim/scenariolibrary.h"
+#include "sim/scenariowavelength.h"
 #include "sim/simulateddevice.h"
 #include "sim/simulatedset.h"
 #include "text/escape.h"
@@ -48,10 +50,52 @@ int ListScenarios() {
     return kExitOk;
 }
 
+// "1310,1550,1625": two to four wavelengths from 800 to 1700 nm, or nullopt.
+std::optional<std::vector<uint16_t>> ParseWavelengths(const std::string& text) {
+    std::vector<uint16_t> wavelengths;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::optional<uint16_t> nm =
+            NumberWithin(text.substr(start, comma - start), uint16_t{800}, uint16_t{1700});
+        if (!nm) return std::nullopt;
+        wavelengths.push_back(*nm);
+        start = comma + 1;
+    }
+    if (wavelengths.size() < 2 || wavelengths.size() > kSlotCount) return std::nullopt;
+    return wavelengths;
+}
+
+// Simulates the scenario and writes DIR/NAME.sor and DIR/NAME.truth.json; false after saying why not.
+bool WriteSimulatedTrace(const sim::Scenario& scenario, uint32_t seed, const std::string& out, const std::string& input,
+                         const TextSettings& text, sim::SimulatedTrace& trace) {
+    const std::string sorPath = (std::filesystem::path(out) / (scenario.name + ".sor")).string();
+    const std::string truthPath = (std::filesystem::path(out) / (scenario.name + ".truth.json")).string();
+    for (const std::string& output : {sorPath, truthPath}) {
+        if (const std::string error = OutputNamesAnInput(output, {input}); !error.empty()) {
+            UsageError("simulate", error);
+            return false;
+        }
+    }
+    trace = sim::Simulate(scenario, seed);
+    auto set = std::make_unique<TraceSet>();
+    sim::FillTraceSet(scenario, trace, *set);
+    Session session(text, std::move(set), SessionKind::kFiles);
+    if (SaveOrExplain(session, sorPath).empty()) return false;
+    if (const FileWriteResult written = WriteFileReplacing(truthPath, sim::GroundTruthJson(scenario, trace, seed));
+        !written) {
+        std::cerr << "lumetra-cli: " << CannotWriteMessage(truthPath, written) << '\n';
+        return false;
+    }
+    std::cout << sorPath << '\n' << truthPath << '\n';
+    return true;
+}
+
 }  // namespace
 
 int RunSimulate(const Arguments& args, const TextSettings& text) {
-    const ParsedOptions options = ParseOptions(args, {"--list", "--device"}, {"--scenario", "--out", "--seed"});
+    const ParsedOptions options =
+        ParseOptions(args, {"--list", "--device"}, {"--scenario", "--out", "--seed", "--wavelengths"});
     if (!options.ok) return UsageError("simulate", options.error);
     if (!options.positional.empty()) return UsageError("simulate", "unexpected argument " + options.positional[0]);
     if (options.Has("--list")) return ListScenarios();
@@ -80,23 +124,19 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
                   << '\n';
         return kExitFileError;
     }
-    const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();
-    const std::string truthPath = (std::filesystem::path(*out) / (scenario.name + ".truth.json")).string();
-    for (const std::string& output : {sorPath, truthPath}) {
-        if (const std::string error = OutputNamesAnInput(output, {*name}); !error.empty())
-            return UsageError("simulate", error);
+    sim::SimulatedTrace trace;
+    if (const auto wavelengthsText = options.Value("--wavelengths")) {
+        const auto wavelengths = ParseWavelengths(*wavelengthsText);
+        if (!wavelengths) return UsageError("simulate", "--wavelengths takes 2 to 4 wavelengths in nm, e.g. 1310,1550");
+        if (options.Has("--device")) return UsageError("simulate", "--device writes one wavelength");
+        for (size_t k = 0; k < wavelengths->size(); ++k) {
+            const sim::Scenario at = sim::ScenarioAtWavelength(scenario, (*wavelengths)[k]);
+            if (!WriteSimulatedTrace(at, seed + static_cast<uint32_t>(k), *out, *name, text, trace))
+                return kExitFileError;
+        }
+        return kExitOk;
     }
-    const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
-    auto set = std::make_unique<TraceSet>();
-    sim::FillTraceSet(scenario, trace, *set);
-    Session session(text, std::move(set), SessionKind::kFiles);
-    if (SaveOrExplain(session, sorPath).empty()) return kExitFileError;
-    if (const FileWriteResult written = WriteFileReplacing(truthPath, sim::GroundTruthJson(scenario, trace, seed));
-        !written) {
-        std::cerr << "lumetra-cli: " << CannotWriteMessage(truthPath, written) << '\n';
-        return kExitFileError;
-    }
-    std::cout << sorPath << '\n' << truthPath << '\n';
+    if (!WriteSimulatedTrace(scenario, seed, *out, *name, text, trace)) return kExitFileError;
     if (options.Has("--device") && !WriteDeviceFiles(scenario, trace, *out)) return kExitFileError;
     return kExitOk;
 }

@@ -139,8 +139,8 @@ void PaintPage(QPainter& painter, const PageDescription& page, const DeviceScale
         painter.drawLine(scale.X(line.x1), scale.Y(line.y1), scale.X(line.x2), scale.Y(line.y2));
     }
     for (const PagePlot& plot : page.plots) PaintPlot(painter, plot, scale, page.onPaper);
-    painter.setPen(Qt::black);
     for (const PageText& text : page.texts) {
+        painter.setPen(text.failing ? QColor(200, 0, 0) : QColor(Qt::black));
         painter.setFont(FontFor(text.font, scale));
         const PlotRect r = scale.Rect(text.box);
         QString shown = ToQString(text.text);

@@ -27,6 +27,7 @@ struct PageText {
     HAlign hAlign = HAlign::kLeft;
     FontRole font = FontRole::kText;
     TextFit fit = TextFit::kOverflow;
+    bool failing = false;  // a value that failed its limit: painted red (its text carries a mark too)
 };
 
 enum class PenRole { kThin, kFrame };  // 1 and 2 device pixels, black

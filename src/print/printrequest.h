@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/analysisengine.h"
+#include "criteria/judgement.h"
 #include "model/localtime.h"
 #include "model/traceset.h"
 
@@ -103,6 +104,8 @@ struct PrintRequest {
     int32_t reservedDistanceFromTime = 0;  // 0.1 m
     int16_t reservedWord1 = 0;
     int16_t reservedWord2 = 0;
+    // The snapshot's events judged against criteria; none when no criteria were chosen.
+    std::shared_ptr<const LinkJudgement> judgement;
     // Page count of file k at position k - 1; a file without an entry has one page.
     std::vector<int32_t> pagesPerFile;
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "criteria/judgementtexts.h"
 #include "model/conversions.h"
 #include "print/reportvalues.h"
+#include "text/criteriatexts.h"
 #include "text/format.h"
 #include "text/reporttexts.h"
 
@@ -21,9 +23,11 @@ class PageBuilder {
 public:
     PageBuilder(PageDescription& page, double top) : page_(page), top_(top) {}
     double Row(double k) const { return top_ + k * kRowMm; }
-    void Text(double left, double right, double row, std::string text, HAlign h = HAlign::kLeft) {
+    void Text(double left, double right, double row, std::string text, HAlign h = HAlign::kLeft, bool failing = false,
+              TextFit fit = TextFit::kOverflow) {
         if (text.empty()) return;
-        page_.texts.push_back({{left, Row(row), right, Row(row + 1)}, std::move(text), h, FontRole::kText});
+        page_.texts.push_back(
+            {{left, Row(row), right, Row(row + 1)}, std::move(text), h, FontRole::kText, fit, failing});
     }
     void Rule(double left, double right, double row) { page_.lines.push_back({left, Row(row), right, Row(row)}); }
     // Label left and value right in one band.
@@ -109,9 +113,21 @@ void AddEventRows(PageBuilder& b, const PrintRequest& r, const ReportNumbers& n,
     const auto header = EventHeader(r.lengthUnit, lang);
     for (int c = 0; c < 7; ++c) b.Text(column(c), column(c + 1), headerRow, header[c], HAlign::kCentre);
     for (int i = 0; i < count; ++i) {
-        const EventRowTexts row = EventRow(r, n, first + i, firstPage, lang);
-        for (int c = 0; c < 7; ++c) b.Text(column(c), column(c + 1), headerRow + 1 + i, row.cells[c], HAlign::kCentre);
+        EventRowTexts row = EventRow(r, n, first + i, firstPage, lang);
+        std::array<bool, 7> failing{};
+        if (r.judgement) MarkJudgedReportRow(*r.judgement, first + i, lang, row, failing);
+        for (int c = 0; c < 7; ++c)
+            b.Text(column(c), column(c + 1), headerRow + 1 + i, row.cells[c], HAlign::kCentre, failing[c]);
     }
+}
+
+// The criteria and the verdict under the first page's event table.
+void AddVerdict(PageBuilder& b, const PrintRequest& r, double row, UiLanguage lang) {
+    if (!r.judgement) return;
+    const LinkJudgement& judgement = *r.judgement;
+    std::string line = Tr(texts::kReportCriteria, lang) + VerdictLine(judgement, lang);
+    if (!judgement.Pass()) line += "   " + std::string(kFailMark) + " " + Tr(texts::kReportFailMarkLegend, lang);
+    b.Text(kLeftMm, kRightMm, row, std::move(line), HAlign::kLeft, !judgement.Pass(), TextFit::kElideMiddle);
 }
 
 void AddFooter(PageDescription& page, const PageBuilder& b, const PrintRequest& r, int pageNumber, int pages,
@@ -176,6 +192,7 @@ PageDescription LayoutReportPage(const PrintRequest& r, int pageNumber, UiLangua
         const int rows = std::min(events, kEventsOnFirstPage);
         AddEventRows(b, r, n, 33, 0, rows, true, lang);
         if (events <= kEventsOnFirstPage) b.Rule(kLeftMm, kRightMm, 34 + rows);
+        AddVerdict(b, r, 43.6, lang);
         AddFooter(page, b, r, 1, pages, 44.8, lang);
         return page;
     }

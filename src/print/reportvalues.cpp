@@ -6,6 +6,7 @@
 #include "analysis/eventtable.h"
 #include "model/conversions.h"
 #include "model/tables.h"
+#include "text/criteriatexts.h"
 #include "text/format.h"
 #include "text/reporttexts.h"
 #include "view/abresult.h"
@@ -252,6 +253,26 @@ std::array<std::string, 7> EventHeader(LengthUnit unit, UiLanguage language) {
             Tr(texts::kReportColumnDistance[u], language), Tr(texts::kReportColumnAttenuation[u], language),
             Tr(texts::kReportColumnEventLoss, language),   Tr(texts::kReportColumnReturnLoss, language),
             Tr(texts::kReportColumnLinkLoss, language)};
+}
+
+}  // namespace lumetra
+
+namespace lumetra {
+
+void MarkJudgedReportRow(const LinkJudgement& judgement, int i, UiLanguage language, EventRowTexts& row,
+                         std::array<bool, 7>& failing) {
+    const auto mark = [&](int column) {
+        failing[static_cast<size_t>(column)] = true;
+        row.cells[static_cast<size_t>(column)] += kFailMark;
+    };
+    if (i < 0 || i >= static_cast<int>(judgement.events.size())) return;
+    const ItemJudgement& event = judgement.events[static_cast<size_t>(i)];
+    if (event.bend) row.cells[1] += " " + std::string(TextOrEmpty(texts::kBendMark, language));
+    if (event.Failed(LimitKind::kConnectorLoss) || event.Failed(LimitKind::kSpliceLoss)) mark(4);
+    if (event.Failed(LimitKind::kReturnLoss)) mark(5);
+    if (event.bend && event.Failed(LimitKind::kBend)) mark(1);
+    // The attenuation column shows the section that ends at the event.
+    if (i > 0 && judgement.sections[static_cast<size_t>(i - 1)].Failed(LimitKind::kAttenuation)) mark(3);
 }
 
 }  // namespace lumetra

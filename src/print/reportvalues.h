@@ -81,4 +81,11 @@ EventRowTexts EventRow(const PrintRequest& request, const ReportNumbers& numbers
                        UiLanguage language);
 std::array<std::string, 7> EventHeader(LengthUnit unit, UiLanguage language);
 
+// The mark a printed value that failed its limit carries beside its colour.
+inline constexpr std::string_view kFailMark = "*";
+// Marks report row i (event i) with the judgement: the values that failed their limit carry
+// kFailMark and are flagged in `failing`; a bend's type cell gains the bend mark.
+void MarkJudgedReportRow(const LinkJudgement& judgement, int i, UiLanguage language, EventRowTexts& row,
+                         std::array<bool, 7>& failing);
+
 }  // namespace lumetra

@@ -4,6 +4,7 @@
 
 #include "analysis/analysisdriver.h"
 #include "analysis/canalyse.h"
+#include "criteria/judgementtexts.h"
 #include "files/fileflow.h"
 #include "files/textimport.h"
 #include "model/conversions.h"
@@ -54,11 +55,18 @@ Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces, SessionKin
 Session::~Session() = default;
 
 std::vector<EventTableRow> Session::EventRows() const {
-    return EventTableRows(*traces_, text_.language);
+    std::vector<EventTableRow> rows = EventTableRows(*traces_, text_.language);
+    if (const auto judgement = Judgement()) MarkJudgedRows(rows, *judgement, text_.language);
+    return rows;
 }
 
 SidePanelTexts Session::SidePanel() const {
-    return FormatSidePanel(*traces_, text_);
+    SidePanelTexts panel = FormatSidePanel(*traces_, text_);
+    if (const auto judgement = Judgement()) {
+        panel.verdict = VerdictLine(*judgement, text_.language);
+        panel.verdictPasses = judgement->Pass();
+    }
+    return panel;
 }
 
 void Session::RefreshSidePanel(SessionOutcome& outcome) {

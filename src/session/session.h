@@ -14,6 +14,8 @@
 
 #include "analysis/analysisengine.h"
 #include "analysis/eventtable.h"
+#include "criteria/criteriaset.h"
+#include "criteria/judgement.h"
 #include "editing/eventediting.h"
 #include "editing/fiberinfoedits.h"
 #include "editing/fiberinfoform.h"
@@ -178,6 +180,18 @@ public:
     // The job whose pages a request prints (its file reader is working storage).
     PrintJob& Job() { return *printJob_; }
 
+    // Judging the link (sessioncriteria.cpp). With criteria chosen, the event rows carry the
+    // judgement's marks and the side panel its verdict line. UseCriteria takes a built-in set's
+    // name or a criteria file (".json"); a name or file that gives no set is refused with the
+    // reason and keeps the criteria chosen before. ClearCriteria judges nothing again.
+    SessionOutcome UseCriteria(const std::string& nameOrFile);
+    SessionOutcome UseCriteria(const CriteriaSet& criteria);
+    SessionOutcome ClearCriteria();
+    const std::optional<CriteriaSet>& Criteria() const { return criteria_; }
+    // The current trace judged against the chosen criteria (with the bends across the group's
+    // wavelengths); none without criteria or events.
+    std::optional<LinkJudgement> Judgement() const;
+
     // The message of a refusal in the session's language (empty for nullptr).
     std::string MessageOf(const TriText* text) const;
 
@@ -205,6 +219,7 @@ private:
     // Per slot, the engine whose analysis made its events; none for events read from a file.
     std::array<std::optional<AnalysisEngine>, kSlotCount> tableEngine_{};
     EventProposal proposal_;  // of the last ProposeEvent
+    std::optional<CriteriaSet> criteria_;
 };
 
 // The frame of the session's current view (ComputeViewFrame of its set, view and event marks).

@@ -31,7 +31,11 @@ SessionOutcome Session::BuildPrintRequest(PrintRequest& request) {
     const std::string message =
         BuildPrintCommandRequest(*traces_, *analyse_, ab, view_.activeMarker, text_.language, *printJob_, request);
     if (!message.empty()) outcome.messages.push_back(message);
-    if (request.fileListMode == 0) request.tableEngine = tableEngine_[traces_->currentSlot];
+    if (request.fileListMode == 0) {
+        request.tableEngine = tableEngine_[traces_->currentSlot];
+        if (auto judgement = Judgement())
+            request.judgement = std::make_shared<const LinkJudgement>(std::move(*judgement));
+    }
     return outcome;
 }
 

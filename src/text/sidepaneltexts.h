@@ -25,6 +25,8 @@ struct SidePanelTexts {
     std::string operatorName;
     std::string fileName;
     std::string fileDate;
+    std::string verdict;  // the judgement's verdict line; empty without criteria
+    bool verdictPasses = true;
 };
 
 // The range as shown for a range index and unit, from the 32-bit table values: "500 m", "1.0 km",

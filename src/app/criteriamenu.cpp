@@ -1,0 +1,68 @@
+#include "app/criteriamenu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "criteria/criteriaset.h"
+#include "text/criteriatexts.h"
+
+namespace lumetra {
+
+CCriteriaMenu::CCriteriaMenu(QMenuBar* menuBar, UiLanguage language, std::function<std::string()> fromFile,
+                             std::function<bool(const std::string&)> choose)
+    : QObject(menuBar) {
+    auto text = [language](const TriText& caption) { return QString::fromUtf8(TextOrBuiltIn(caption, language)); };
+    // Before the plain items at the end of the menu bar (fiber information, about).
+    QMenu* menu = new QMenu(text(texts::kCriteriaMenu), menuBar);
+    menu->setObjectName(QStringLiteral("criteriaMenu"));
+    const QList<QAction*> barActions = menuBar->actions();
+    QAction* before = nullptr;
+    for (QAction* action : barActions) {
+        if (action->menu() == nullptr) {
+            before = action;
+            break;
+        }
+    }
+    menuBar->insertMenu(before, menu);
+
+    auto* group = new QActionGroup(this);
+    auto addItem = [&](const QString& caption, const QString& objectName) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(objectName);
+        action->setCheckable(true);
+        group->addAction(action);
+        return action;
+    };
+    none_ = addItem(text(texts::kCriteriaNone), QStringLiteral("criteriaNone"));
+    none_->setChecked(true);
+    connect(none_, &QAction::triggered, this, [choose] { choose({}); });
+    menu->addSeparator();
+    int index = 0;
+    for (const CriteriaSet& set : BuiltInCriteriaSets()) {
+        QAction* action = addItem(QString::fromStdString(set.name), QStringLiteral("criteria%1").arg(index++));
+        action->setToolTip(QString::fromStdString(set.description));
+        const std::string name = set.name;
+        connect(action, &QAction::triggered, this, [choose, name] { choose(name); });
+        builtIn_.push_back(action);
+    }
+    menu->setToolTipsVisible(true);
+    menu->addSeparator();
+    fromFile_ = addItem(text(texts::kCriteriaFromFile), QStringLiteral("criteriaFile"));
+    connect(fromFile_, &QAction::triggered, this, [this, choose, fromFile] {
+        const std::string path = fromFile();
+        // A cancelled or refused file keeps the criteria in use checked.
+        if (path.empty() || !choose(path)) return;
+    });
+}
+
+void CCriteriaMenu::ShowChosen(const std::string& criteriaName) {
+    if (criteriaName.empty()) return none_->setChecked(true);
+    for (QAction* action : builtIn_) {
+        if (action->text().toStdString() == criteriaName) return action->setChecked(true);
+    }
+    fromFile_->setChecked(true);
+}
+
+}  // namespace lumetra
