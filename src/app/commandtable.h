@@ -34,6 +34,7 @@ enum class Command {
     DeleteEvent,
     ChangeEvent,
     FiberInformation,
+    Bidirectional,
     About,
 };
 

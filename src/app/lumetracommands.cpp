@@ -97,6 +97,8 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::BatPrint:
         BatPrintCommand();
         break;
+    case Command::Bidirectional:
+        BidirectionalCommand();
         break;
     }
 }

@@ -1,10 +1,12 @@
-// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] [--device] | --list: simulates a
-// trace and writes it as an SR-4731 file with a JSON file of the events it contains (--device: also
-// as device files in every layout that converts).
+// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] [--device] [--both-directions] |
+// --list: simulates a trace and writes it as an SR-4731 file with a JSON file of the events it
+// contains (--device: also as device files in every layout that converts; --both-directions: the
+// fiber measured from each end, NAME-a and NAME-b).
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "cli/loadfile.h"
 #include "cli/options.h"
@@ -38,6 +40,23 @@ bool WriteDeviceFiles(const sim::Scenario& scenario, const sim::SimulatedTrace& 
     return true;
 }
 
+// Simulates the scenario and writes the trace file and its ground truth; false after a message.
+bool WriteSimulation(const sim::Scenario& scenario, uint32_t seed, const std::string& sorPath,
+                     const std::string& truthPath, const TextSettings& text) {
+    const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
+    auto set = std::make_unique<TraceSet>();
+    sim::FillTraceSet(scenario, trace, *set);
+    Session session(text, std::move(set), SessionKind::kFiles);
+    if (SaveOrExplain(session, sorPath).empty()) return false;
+    if (const FileWriteResult written = WriteFileReplacing(truthPath, sim::GroundTruthJson(scenario, trace, seed));
+        !written) {
+        std::cerr << "lumetra-cli: " << CannotWriteMessage(truthPath, written) << '\n';
+        return false;
+    }
+    std::cout << sorPath << '\n' << truthPath << '\n';
+    return true;
+}
+
 int ListScenarios() {
     for (const sim::NamedScenario& named : sim::ScenarioLibrary()) {
         sim::Scenario scenario;
@@ -51,7 +70,8 @@ int ListScenarios() {
 }  // namespace
 
 int RunSimulate(const Arguments& args, const TextSettings& text) {
-    const ParsedOptions options = ParseOptions(args, {"--list", "--device"}, {"--scenario", "--out", "--seed"});
+    const ParsedOptions options =
+        ParseOptions(args, {"--list", "--device", "--both-directions"}, {"--scenario", "--out", "--seed"});
     if (!options.ok) return UsageError("simulate", options.error);
     if (!options.positional.empty()) return UsageError("simulate", "unexpected argument " + options.positional[0]);
     if (options.Has("--list")) return ListScenarios();
@@ -80,24 +100,28 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
                   << '\n';
         return kExitFileError;
     }
-    const std::string sorPath = (std::filesystem::path(*out) / (scenario.name + ".sor")).string();
-    const std::string truthPath = (std::filesystem::path(*out) / (scenario.name + ".truth.json")).string();
-    for (const std::string& output : {sorPath, truthPath}) {
-        if (const std::string error = OutputNamesAnInput(output, {*name}); !error.empty())
-            return UsageError("simulate", error);
+    // Both directions: the scenario as NAME-a from its front end, reversed as NAME-b from its far end
+    // with the next seed, so that the two noises differ.
+    const bool both = options.Has("--both-directions");
+    struct Direction {
+        std::string suffix;
+        sim::Scenario scenario;
+        uint32_t seed;
+    };
+    std::vector<Direction> directions = {{both ? "-a" : "", scenario, seed}};
+    if (both) directions.push_back({"-b", sim::ReversedScenario(scenario), seed + 1});
+    for (const Direction& direction : directions) {
+        const std::string stem = scenario.name + direction.suffix;
+        const std::string sorPath = (std::filesystem::path(*out) / (stem + ".sor")).string();
+        const std::string truthPath = (std::filesystem::path(*out) / (stem + ".truth.json")).string();
+        for (const std::string& output : {sorPath, truthPath}) {
+            if (const std::string error = OutputNamesAnInput(output, {*name}); !error.empty())
+                return UsageError("simulate", error);
+        }
+        if (!WriteSimulation(direction.scenario, direction.seed, sorPath, truthPath, text)) return kExitFileError;
     }
-    const sim::SimulatedTrace trace = sim::Simulate(scenario, seed);
-    auto set = std::make_unique<TraceSet>();
-    sim::FillTraceSet(scenario, trace, *set);
-    Session session(text, std::move(set), SessionKind::kFiles);
-    if (SaveOrExplain(session, sorPath).empty()) return kExitFileError;
-    if (const FileWriteResult written = WriteFileReplacing(truthPath, sim::GroundTruthJson(scenario, trace, seed));
-        !written) {
-        std::cerr << "lumetra-cli: " << CannotWriteMessage(truthPath, written) << '\n';
+    if (options.Has("--device") && !WriteDeviceFiles(scenario, sim::Simulate(scenario, seed), *out))
         return kExitFileError;
-    }
-    std::cout << sorPath << '\n' << truthPath << '\n';
-    if (options.Has("--device") && !WriteDeviceFiles(scenario, trace, *out)) return kExitFileError;
     return kExitOk;
 }
 

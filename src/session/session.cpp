@@ -4,6 +4,7 @@
 
 #include "analysis/analysisdriver.h"
 #include "analysis/canalyse.h"
+#include "bidir/reversedview.h"
 #include "files/fileflow.h"
 #include "files/textimport.h"
 #include "model/conversions.h"
@@ -103,6 +104,7 @@ SessionOutcome Session::Load(const std::string& path) {
     if (!result.Replaced()) return outcome;
     tracesLoaded_ = true;
     outcome.tracesReplaced = true;
+    bidir_ = {};
     outcome.Merge(FullView());
     RefreshSidePanel(outcome);
     eventMarks_ = false;
@@ -237,7 +239,12 @@ SessionOutcome Session::SetMarkers(int a, int b) {
 }
 
 ViewFrame ComputeViewFrame(const Session& session) {
-    return ComputeViewFrame(session.Traces(), session.View(), session.EventMarksShown(), session.Text());
+    ViewFrame frame = ComputeViewFrame(session.Traces(), session.View(), session.EventMarksShown(), session.Text());
+    if (session.ReversedTraceShown()) {
+        AddReversedView(DirectionOf(session.Traces(), session.Traces().currentSlot), session.PartnerDirection(),
+                        *session.Bidirectional(), frame);
+    }
+    return frame;
 }
 
 }  // namespace lumetra
