@@ -52,14 +52,17 @@ const PairFiles& Files() {
 
 void BM_TwoAnalyses(benchmark::State& state) {
     if (!Files().ok) return state.SkipWithError("cannot write the pair");
+    int events = 0;
     for (auto _ : state) {
+        events = 0;
         for (const std::string& path : {Files().a, Files().b}) {
             Session session(TextSettings{}, SessionKind::kFiles);
             session.Load(path);
             session.Analyse();
-            benchmark::DoNotOptimize(session.Traces().Current().eventCount);
+            events += session.Traces().Current().eventCount;
         }
     }
+    state.counters["events"] = events;
 }
 BENCHMARK(BM_TwoAnalyses)->Unit(benchmark::kMillisecond);
 
@@ -71,6 +74,10 @@ void BM_PairAnalysedAndAveraged(benchmark::State& state) {
         session.AnalyseBidirectional(Files().b);
         benchmark::DoNotOptimize(session.Bidirectional());
     }
+    Session session(TextSettings{}, SessionKind::kFiles);
+    session.Load(Files().a);
+    session.AnalyseBidirectional(Files().b);
+    state.counters["rows"] = session.Bidirectional() ? static_cast<double>(session.Bidirectional()->events.size()) : 0;
 }
 BENCHMARK(BM_PairAnalysedAndAveraged)->Unit(benchmark::kMillisecond);
 
