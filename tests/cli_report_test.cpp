@@ -13,19 +13,6 @@
 namespace lumetra {
 namespace {
 
-// The text of a PDF, pages separated by form feeds; empty when pdftotext is missing.
-std::string PdfText(const std::string& pdf) {
-    const std::string command = "pdftotext -layout '" + pdf + "' - 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
 int PageCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\f'));
 }
@@ -51,7 +38,7 @@ TEST_F(ReportCommand, SeventeenEventsGiveTwoPages) {
     const std::string pdf = folder_.Path("report.pdf");
     const test::CliRun run = test::RunCli({"report", input, "-o", pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_EQ(PageCount(text), 2);
     for (const char* expected :
          {"OTDR Test Report", "File : route.sor", "Cable : C1", "Wave : 1310 nm", "Pulse : 100 ns", "Event Table",
@@ -72,7 +59,7 @@ TEST_F(ReportCommand, EightPerSheetOfNineFilesGiveTwoSheets) {
     args.insert(args.end(), {"-o", pdf, "--per-page", "8", "--png", folder_.Path("png"), "--dpi", "50"});
     const test::CliRun run = test::RunCli(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_EQ(PageCount(text), 2);
     EXPECT_NE(text.find("Page 2 / Total 2 Pages"), std::string::npos);
     EXPECT_NE(text.find("File: f9.sor"), std::string::npos);
@@ -84,13 +71,13 @@ TEST_F(ReportCommand, ChineseTitleAndUnreadableFiles) {
     const std::string input = WriteTrace("route.sor", 3);
     const std::string pdf = folder_.Path("zh.pdf");
     ASSERT_EQ(test::RunCli({"report", input, "-o", pdf, "--language", "zh-CN"}).exitCode, 0);
-    EXPECT_NE(PdfText(pdf).find("OTDR 测试报告"), std::string::npos);
+    EXPECT_NE(test::PdfText(pdf).find("OTDR 测试报告"), std::string::npos);
 
     const std::string missing = folder_.Path("missing.sor");
     const test::CliRun run = test::RunCli({"report", input, missing, "-o", pdf});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(missing), std::string::npos);
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_EQ(PageCount(text), 2);
     EXPECT_NE(text.find("is failed!"), std::string::npos);
 }
@@ -117,7 +104,7 @@ TEST_F(ReportCommand, FileTextsAreReadInTheRunsCodePage) {
             args.insert(args.end(), mode.begin(), mode.end());
             const test::CliRun run = test::RunCli(args);
             ASSERT_EQ(run.exitCode, 0) << run.err;
-            EXPECT_NE(PdfText(pdf).find(std::string("Cable : ") + c.cableId), std::string::npos)
+            EXPECT_NE(test::PdfText(pdf).find(std::string("Cable : ") + c.cableId), std::string::npos)
                 << c.codePage << (mode.empty() ? "" : " --analyse");
         }
     }
@@ -129,14 +116,14 @@ TEST_F(ReportCommand, AnalysesWhenAsked) {
     const std::string alone = folder_.Path("analysed.pdf");
     test::CliRun run = test::RunCli({"report", WriteTrace("route.sor", 0), "-o", alone, "--analyse"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::string text = PdfText(alone);
+    std::string text = test::PdfText(alone);
     EXPECT_EQ(PageCount(text), 1);
     EXPECT_TRUE(std::regex_search(text, std::regex("Start +-?\\d+\\.\\d{4}"))) << text;  // a row of the analysis
 
     const std::string group = folder_.Path("group.pdf");
     run = test::RunCli({"report", LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", "-o", group, "--analyse"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    text = PdfText(group);
+    text = test::PdfText(group);
     EXPECT_EQ(PageCount(text), 2);
     EXPECT_LT(text.find("File : demo-1310.sor"), text.find("File : demo-1550.sor"));
     EXPECT_EQ(text.find("1310/1550 nm"), std::string::npos);
@@ -155,7 +142,7 @@ TEST_F(ReportCommand, NumbersKeepTheDecimalPointUnderAGermanLocale) {
     const test::CliRun run =
         test::RunCli({"report", LUMETRA_SOURCE_DIR "/demo/demo-1310.sor", "-o", pdf}, std::string("LC_ALL=") + kGerman);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("Ior : 1.46000"), std::string::npos) << text;
     EXPECT_NE(text.find("Launch Fiber : 0.0000 km"), std::string::npos);
     EXPECT_FALSE(std::regex_search(text, std::regex(R"(\d,\d)"))) << text;
@@ -171,7 +158,7 @@ TEST_F(ReportCommand, LongNamesFitTheirCellsOnEverySheet) {
         const std::string pdf = folder_.Path(std::string("long-") + perPage + ".pdf");
         const test::CliRun run = test::RunCli({"report", input, input, "-o", pdf, "--per-page", perPage});
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const std::string text = PdfText(pdf);
+        const std::string text = test::PdfText(pdf);
         EXPECT_EQ(text.find(name), std::string::npos) << text;
         EXPECT_TRUE(std::regex_search(text, std::regex("File ?: ?otdrs__\\S*…\\S*1310nm\\.sor"))) << text;
         EXPECT_TRUE(std::regex_search(text, std::regex("Date ?: ?\\d{4}-\\d+-\\d+"))) << text;
@@ -179,7 +166,7 @@ TEST_F(ReportCommand, LongNamesFitTheirCellsOnEverySheet) {
     // Short names are drawn whole.
     const std::string shortPdf = folder_.Path("short.pdf");
     ASSERT_EQ(test::RunCli({"report", WriteTrace("f.sor", 3), "-o", shortPdf, "--per-page", "4h"}).exitCode, 0);
-    EXPECT_NE(PdfText(shortPdf).find("File: f.sor"), std::string::npos);
+    EXPECT_NE(test::PdfText(shortPdf).find("File: f.sor"), std::string::npos);
 }
 
 TEST_F(ReportCommand, UsageErrors) {

@@ -17,13 +17,13 @@
 
 #include "analysis/eventtable.h"
 #include "app/lumetradlg.h"
+#include "controls/traceviewwidget.h"
 #include "files/fileflow.h"
 #include "gui_support.h"
 #include "model/conversions.h"
 #include "model/slotselection.h"
 #include "sorfixture.h"
 #include "text/language.h"
-#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 namespace {
@@ -131,7 +131,8 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
           {32819, "Analyse", false},
           {32820, "Add Event Point", false},
           {32821, "Delete Event Point", false},
-          {32822, "Change Event Point", false}}},
+          {32822, "Change Event Point", false},
+          {32840, "Bidirectional…", false}}},
     };
     const QList<QAction*> bar = Find<QMenuBar>("menuBar")->actions();
     ASSERT_EQ(bar.size(), 6);

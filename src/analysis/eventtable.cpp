@@ -35,7 +35,9 @@ double AddHalfTruncate(double v) {
     return std::trunc(v + 0.5);
 }
 
-const TriText& TypeText(const TraceRecord& slot, int e) {
+}  // namespace
+
+const TriText& EventTypeText(const TraceRecord& slot, int e) {
     const EventRecord& event = slot.events[e];
     if (e == 0 && (event.position == 0 || event.sampleIndex == 0)) return texts::kEventStart;
     if (e == slot.eventCount - 1) return texts::kEventEnd;
@@ -50,8 +52,6 @@ const TriText& TypeText(const TraceRecord& slot, int e) {
         return texts::kEventReflect;
     }
 }
-
-}  // namespace
 
 int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm, double spacing) {
     const double oneSampleKm = spacing * 0.001;
@@ -114,7 +114,7 @@ std::vector<EventTableRow> EventTableRows(const TraceRecord& slot, double launch
             c[0] = " " + std::to_string(e + r) + " ";
             c[6] = FormatText("%.3f", ev[e].cumulativeLoss - c0);
         }
-        c[1] = Text(TypeText(slot, e), language);
+        c[1] = Text(EventTypeText(slot, e), language);
         c[2] = FormatText("%.4f", RoundTo4(KmToUnit(ev[e].position - launchFiberKm, unit)));
         const double loss = ev[e].loss;
         c[4] = e == n - 1 || loss > 50 || loss <= -20 ? "------" : FormatText("%.3f", loss);

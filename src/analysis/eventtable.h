@@ -41,6 +41,9 @@ int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm,
 // How many events, from the first, carry a number: those before the start of the receive fiber.
 int NumberedEventCount(std::span<const EventRecord> events, double receiveFiberKm, double spacing);
 
+// The type text of event e of a slot (Start, End, Down, Up, Reflect, Splitter).
+const TriText& EventTypeText(const TraceRecord& slot, int e);
+
 // The column headers (distance and attenuation headers follow the unit) and their widths; empty
 // headers for the language that sets no texts.
 std::array<EventTableColumn, kEventTableColumns> EventTableColumns(LengthUnit unit, UiLanguage language);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/bidirtexts.h"
 #include "text/mainwindowtexts.h"
 
 namespace lumetra {
@@ -41,6 +42,8 @@ constexpr std::array kCommands = {
     CommandInfo{Command::DeleteEvent,       32821, 1042, 0,               &kDeleteEventItem,       &kDeleteEventTip,       ":/icons/delete-event.svg",     true,  true},
     CommandInfo{Command::ChangeEvent,       32822, 1043, 0,               &kChangeEventItem,       &kChangeEventTip,       ":/icons/change-event.svg",     true,  true},
     CommandInfo{Command::FiberInformation,  32824, 0,    0,               &kFiberInformationMenu,  nullptr,                "",                             true,  true},
+    CommandInfo{Command::Bidirectional,     32840, 0,    0,               &kBidirCommand,          nullptr,                "",                             true,  true},
+    CommandInfo{Command::Bidirectional,     32840, 0,    0,               &kBidirCommand,          nullptr,                "",                             true,  true},
     CommandInfo{Command::About,             32797, 0,    0,               &kAboutMenu,             nullptr,                "",                             false, true},
 };
 // clang-format on
@@ -69,9 +72,9 @@ constexpr std::array kWaveItems = {Command::MagnifyHorizontal, Command::ReduceHo
                                    Command::ReduceVertical,    Command::MoveUp,           Command::MoveDown,
                                    Command::ChangeCurve};
 constexpr std::array kMarkLineItems = {Command::MoveLeft, Command::MoveRight};
-constexpr std::array kEventItems = {Command::Threshold,        Command::Analyse,  Command::StandardAnalysis,
-                                    Command::EnhancedAnalysis, Command::AddEvent, Command::DeleteEvent,
-                                    Command::ChangeEvent};
+constexpr std::array kEventItems = {Command::Threshold,        Command::Analyse,      Command::StandardAnalysis,
+                                    Command::EnhancedAnalysis, Command::AddEvent,     Command::DeleteEvent,
+                                    Command::ChangeEvent,      Command::Bidirectional};
 constexpr std::array kPopups = {MenuPopup{&kFileMenu, kFileItems}, MenuPopup{&kWaveMenu, kWaveItems},
                                 MenuPopup{&kMarkLineMenu, kMarkLineItems}, MenuPopup{&kEventAnalyseMenu, kEventItems}};
 constexpr std::array kPlainItems = {Command::FiberInformation, Command::About};

@@ -36,6 +36,7 @@ enum class Command {
     DeleteEvent,
     ChangeEvent,
     FiberInformation,
+    Bidirectional,
     About,
 };
 

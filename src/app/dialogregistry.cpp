@@ -7,6 +7,7 @@
 #include "app/lumetradlg.h"
 #include "controls/fileselectionpanel.h"
 #include "dialogs/batprint.h"
+#include "dialogs/bidirectional.h"
 #include "dialogs/eventoperate.h"
 #include "dialogs/fiberinformationset.h"
 #include "dialogs/pregoto.h"
@@ -101,6 +102,12 @@ std::unique_ptr<QDialog> OpenBatchPreview(CLumetraDlg& window, const DialogReque
     return dialog->CreatePreview();
 }
 
+// The bidirectional window of the first file (end A) paired with the second (end B).
+std::unique_ptr<QDialog> OpenBidirectional(CLumetraDlg& window, const DialogRequest& request) {
+    if (request.files.size() < 2) return nullptr;
+    return window.CreateBidirectionalDialog(request.files[1]);
+}
+
 constexpr DialogEntry kDialogs[] = {
     {"conversion", false, OpenConversion},
     {"batch-print", false, OpenBatPrint},
@@ -111,6 +118,7 @@ constexpr DialogEntry kDialogs[] = {
     {"event-add", true, OpenAddInFirstSection},
     {"event-modify", true, OpenModifyFirstEvent},
     {"fiber-info", true, OpenFiberInformation},
+    {"bidirectional", true, OpenBidirectional},
 };
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace lumetra {
 
 namespace {
 
-const FileFilter kOpenFilter{QStringLiteral("SOR File (*.sor *.SOR *.Sor)"), QStringLiteral("sor")};
 const FileFilter kAddFilter{QStringLiteral("SOR File (*.SOR *.sor *.Sor)"), QStringLiteral("SOR")};
 const FileFilter kSaveFilter{QStringLiteral("SOR File (*.sor)"), QStringLiteral("sor")};
 
@@ -25,7 +24,7 @@ std::string LocalPath(const QString& path) {
 }  // namespace
 
 void CLumetraDlg::OpenFileCommand() {
-    const QString path = prompts_->ChooseOpenFile(this, kOpenFilter);
+    const QString path = prompts_->ChooseOpenFile(this, SorOpenFilter());
     if (path.isEmpty()) return;
     OpenTraceFile(LocalPath(path));
 }

@@ -103,6 +103,8 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::BatPrint:
         BatPrintCommand();
         break;
+    case Command::Bidirectional:
+        BidirectionalCommand();
         break;
     }
 }

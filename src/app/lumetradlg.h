@@ -18,6 +18,7 @@ class QTableView;
 namespace lumetra {
 
 class CBatPrint;
+class CBidirectionalDlg;
 class CCommandBar;
 class CCriteriaMenu;
 class CEventOperate;
@@ -104,6 +105,13 @@ public:
     std::unique_ptr<CEventOperate> CreateAddEventDialog();
     std::unique_ptr<CEventOperate> CreateModifyEventDialog();
     std::unique_ptr<CFiberInformation_Set> CreateFiberInformationDialog();
+    // "Bidirectional…": asks for the file from the fiber's other end, averages each loaded trace with
+    // B's trace of the same wavelength and shows the averaged table of the current trace.
+    void BidirectionalCommand();
+    // Averages the loaded traces with the file of end B and returns the window of the current trace's
+    // pair; nullptr, with the reasons shown, when nothing could be averaged.
+    std::unique_ptr<CBidirectionalDlg> CreateBidirectionalDialog(const std::string& pathB);
+
     // Why the last add or modify dialog was refused, in the window's language or, where the language
     // has no texts, in English; empty when the last one opened.
     std::string LastRefusalReason() const;
@@ -140,6 +148,7 @@ private:
     void PreviewCommand();
     void BatPrintCommand();
     void SorFormatConversion();
+    void SaveBidirectionalCommand();
 
     std::unique_ptr<WindowPrompts> prompts_;
     Session session_;

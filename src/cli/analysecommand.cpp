@@ -13,63 +13,20 @@
 #include "cli/engineoption.h"
 #include "cli/loadfile.h"
 #include "cli/options.h"
+#include "cli/tableprint.h"
 #include "cli/thresholdoption.h"
 #include "criteria/judgementjson.h"
 #include "criteria/judgementtexts.h"
 #include "model/tracesetjson.h"
 #include "text/criteriatexts.h"
+#include "text/format.h"
 #include "text/numbertext.h"
 
 namespace lumetra::cli {
 
 namespace {
 
-// Columns a UTF-8 text takes on a terminal: East Asian wide characters count twice.
-size_t DisplayWidth(const std::string& text) {
-    size_t width = 0;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
-        const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-                          (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-                          (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-                          (code >= 0xFFE0 && code <= 0xFFE6);
-        width += wide ? 2 : 1;
-        i += length;
-    }
-    return width;
-}
-
 using TableLine = std::vector<std::string>;
-
-void PrintAligned(const std::vector<TableLine>& lines, std::ostream& out) {
-    std::vector<size_t> widths;
-    for (const TableLine& line : lines) {
-        widths.resize(std::max(widths.size(), line.size()), 0);
-        for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));
-    }
-    for (const TableLine& line : lines) {
-        std::string text;
-        for (size_t c = 0; c < line.size(); ++c) {
-            text += line[c];
-            if (c + 1 < line.size()) text += std::string(widths[c] - DisplayWidth(line[c]) + 2, ' ');
-        }
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        out << text << '\n';
-    }
-}
-
-std::string CsvField(const std::string& cell) {
-    if (cell.find_first_of(",\"\n") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (const char ch : cell) {
-        if (ch == '"') quoted += '"';
-        quoted += ch;
-    }
-    return quoted + '"';
-}
 
 void PrintCsv(const std::vector<TableLine>& lines, std::ostream& out) {
     for (const TableLine& line : lines) {
@@ -148,7 +105,7 @@ int RunAnalyse(const Arguments& args, const TextSettings& text) {
             if (judgement) lines.push_back({verdictLabel, VerdictLine(*judgement, text.language)});
             PrintCsv(lines, std::cout);
         } else {
-            PrintAligned(TableLines(session, text.language), std::cout);
+            PrintAlignedTable(TableLines(session, text.language), std::cout);
             if (judgement) std::cout << verdictLabel << ": " << VerdictLine(*judgement, text.language) << '\n';
         }
     }

@@ -43,11 +43,12 @@ const std::vector<Command>& AllCommands() {
          "thresholds, and a warning names it",
          RunEdit},
         {"render",
-         "FILE -o OUT.png [--size WxH] [--analyse [--engine standard|enhanced]] [--zoom N] [--marker-a S] [--marker-b "
-         "S]",
+         "FILE -o OUT.png [--size WxH] [--analyse [--engine standard|enhanced]] [--bidir B.sor] [--zoom N] "
+         "[--marker-a S] [--marker-b S]",
          "load FILE with its wavelength group and write the trace view for a WxH client area (default 940x650) "
-         "as a PNG; --analyse: analyse the first trace first (--engine: by that engine), --zoom: magnification steps "
-         "on marker A, "
+         "as a PNG; --analyse: analyse the first trace first (--engine: by that engine), --bidir: average it with "
+         "B.sor from the fiber's other end as \"bidir\" does and draw B reversed over it, --zoom: magnification "
+         "steps on marker A, "
          "--marker-a/-b: marker sample indices",
          nullptr},
         {"report",
@@ -59,17 +60,30 @@ const std::vector<Command>& AllCommands() {
          "marked; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          nullptr},
+        {"bidir", "A.sor B.sor [--json|--csv] [--report OUT.pdf [--png DIR]]",
+         "bidirectional analysis: load A.sor (measured from end A) with its wavelength group, pair each trace with "
+         "the trace of the same wavelength in B.sor (from end B), analyse both as \"analyse\" does, reverse B onto "
+         "A's distance, match the events and print the averaged table: each event's loss A->B, B->A and their mean, "
+         "the reflectance from each end and its mean, each section's mean attenuation and the mean link loss; "
+         "events seen from one end only are listed with their one-sided value (--csv: as CSV; --json: as JSON; "
+         "--report: the pair's report pages into an A4 PDF, --png: also each page as DIR/OUT-<page>.png). A pair "
+         "of different wavelengths or whose fiber lengths differ by more than max(1 %, 50 m) is refused with the "
+         "reason; exit 1 when no pair could be averaged",
+         nullptr},
         {"check", "FILE|DIR... [--json] [--jobs N]",
          "check every trace file named or found below DIR: edition, blocks, checksum and values out of range, "
          "each a warning or an error; exit 1 when a file has an error (--jobs: files checked in parallel, default "
          "the number of cores; --json: a name that is not UTF-8 is given as \"path\", its bytes read as Latin-1, "
          "and \"pathBytesHex\", its bytes in hex)",
          RunCheck},
-        {"simulate", "--scenario NAME|FILE.json --out DIR [--seed N] [--device | --wavelengths NM,NM...] | --list",
+        {"simulate",
+         "--scenario NAME|FILE.json --out DIR [--seed N] [--device | --wavelengths NM,NM... | --both-directions] | "
+         "--list",
          "simulate an OTDR trace and write DIR/NAME.sor with DIR/NAME.truth.json, its events (--device: also "
          "DIR/NAME-<points>-<range>m.otdr device files in every layout that converts; --wavelengths: the fiber at "
-         "2 to 4 wavelengths as the group DIR/NAME-<nm>.sor, bends losing more at longer wavelengths; --list: the "
-         "bundled scenarios)",
+         "2 to 4 wavelengths as the group DIR/NAME-<nm>.sor, bends losing more at longer wavelengths; "
+         "--both-directions: the fiber measured from each end as NAME-a.sor and NAME-b.sor, each with its truth, "
+         "the second with seed + 1; --list: the bundled scenarios)",
          RunSimulate},
         {"convert", "[--jobs N] FILE.otdr|DIR ...",
          "convert device files (a DIR gives its *.otdr and *.OTDR files) into NAME.sor beside each and print the "

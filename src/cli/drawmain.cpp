@@ -11,6 +11,7 @@
 namespace lumetra::cli {
 int RunRender(const Arguments& args, const TextSettings& text);  // rendercommand.cpp
 int RunReport(const Arguments& args, const TextSettings& text);  // reportcommand.cpp
+int RunBidir(const Arguments& args, const TextSettings& text);   // bidircommand.cpp
 
 namespace {
 
@@ -25,12 +26,13 @@ int Run(int argc, char** argv) {
         std::string_view name;
         int (*run)(const Arguments& args, const lumetra::TextSettings& text);
     };
-    for (const DrawingCommand& command : {DrawingCommand{"render", RunRender}, DrawingCommand{"report", RunReport}}) {
+    for (const DrawingCommand& command : {DrawingCommand{"render", RunRender}, DrawingCommand{"report", RunReport},
+                                          DrawingCommand{"bidir", RunBidir}}) {
         if (!args.empty() && args[0] == command.name)
             return command.run(Arguments(args.begin() + 1, args.end()), settings.text);
     }
     std::cerr << kDrawingProgramName
-              << ": runs the commands render and report of lumetra-cli (see lumetra-cli --help)\n";
+              << ": runs the commands render, report and bidir of lumetra-cli (see lumetra-cli --help)\n";
     return kExitUsage;
 }
 

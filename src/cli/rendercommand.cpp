@@ -1,7 +1,8 @@
-// lumetra-cli render FILE -o OUT.png [--size WxH] [--analyse] [--zoom N] [--marker-a S] [--marker-b S]:
-// drives the main window's session for a client area of W x H: opens the trace group, optionally
-// analyses the current trace, places the markers and magnifies as requested, and writes the plot
-// as a PNG. Runs on Qt's offscreen platform: no display needed.
+// lumetra-cli render FILE -o OUT.png [--size WxH] [--analyse] [--bidir B.sor] [--zoom N] [--marker-a S]
+// [--marker-b S]: drives the main window's session for a client area of W x H: opens the trace group,
+// optionally analyses the current trace (or averages it with the trace from the fiber's other end, B
+// drawn reversed over it), places the markers and magnifies as requested, and writes the plot as a
+// PNG. Runs on Qt's offscreen platform: no display needed.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -37,6 +38,7 @@ struct RenderRequest {
     int zoomSteps = 0;
     bool analyse = false;
     AnalysisEngine engine = AnalysisEngine::kStandard;
+    std::string partner;  // the file of end B for the bidirectional view
     std::optional<int> markerA;
     std::optional<int> markerB;
 };
@@ -46,8 +48,8 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
     for (std::string& arg : args) {
         if (arg == "-o") arg = "--output";
     }
-    const ParsedOptions options =
-        ParseOptions(args, {"--analyse"}, {"--output", "--size", "--zoom", "--marker-a", "--marker-b", "--engine"});
+    const ParsedOptions options = ParseOptions(
+        args, {"--analyse"}, {"--output", "--size", "--zoom", "--marker-a", "--marker-b", "--engine", "--bidir"});
     if (!options.ok) return options.error;
     request.analyse = options.Has("--analyse");
     if (const auto name = options.Value("--engine")) {
@@ -55,6 +57,7 @@ std::string ParseRequest(Arguments args, RenderRequest& request) {
         if (!engine) return std::string(kEngineOptionError);
         request.engine = *engine;
     }
+    request.partner = options.Value("--bidir").value_or("");
     if (options.positional.size() != 1) return "expects one trace file";
     request.input = options.positional[0];
     const auto output = options.Value("--output");
@@ -121,7 +124,9 @@ void ApplyViewRequest(Session& session, const RenderRequest& request) {
 int RunRender(const Arguments& args, const TextSettings& text) {
     RenderRequest request;
     if (const std::string error = ParseRequest(args, request); !error.empty()) return UsageError(kName, error);
-    if (const std::string error = OutputNamesAnInput(request.output, {request.input}); !error.empty())
+    Arguments inputs = {request.input};
+    if (!request.partner.empty()) inputs.push_back(request.partner);
+    if (const std::string error = OutputNamesAnInput(request.output, inputs); !error.empty())
         return UsageError(kName, error);
 
     // The main window's session: the view fitted to the client area, then the file opened (whole
@@ -135,6 +140,7 @@ int RunRender(const Arguments& args, const TextSettings& text) {
         return kExitFileError;
     }
     if (request.analyse) ReportAll(session.Analyse());
+    if (!request.partner.empty()) ReportAll(session.AnalyseBidirectional(request.partner));
     ApplyViewRequest(session, request);
     const ViewFrame frame = ComputeViewFrame(session);
 

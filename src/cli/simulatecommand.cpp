@@ -1,11 +1,14 @@
-// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N] [--device | --wavelengths NM,NM...]
-// | --list: simulates a trace and writes it as an SR-4731 file with a JSON file of the events it
-// contains (--device: also as device files in every layout that converts; --wavelengths: the fiber at
-// each wavelength as a group of files NAME-<nm>.sor, its bends losing more at the longer ones).
+// lumetra-cli simulate --scenario NAME|FILE.json --out DIR [--seed N]
+// [--device | --wavelengths NM,NM... | --both-directions] | --list: simulates a trace and writes it as an
+// SR-4731 file with a JSON file of the events it contains (--device: also as device files in every
+// layout that converts; --wavelengths: the fiber at each wavelength as a group of files NAME-<nm>.sor,
+// its bends losing more at the longer ones; --both-directions: the fiber measured from each end, NAME-a
+// and NAME-b).
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "cli/loadfile.h"
 #include "cli/options.h"
@@ -66,11 +69,11 @@ std::optional<std::vector<uint16_t>> ParseWavelengths(const std::string& text) {
     return wavelengths;
 }
 
-// Simulates the scenario and writes DIR/NAME.sor and DIR/NAME.truth.json; false after saying why not.
-bool WriteSimulatedTrace(const sim::Scenario& scenario, uint32_t seed, const std::string& out, const std::string& input,
-                         const TextSettings& text, sim::SimulatedTrace& trace) {
-    const std::string sorPath = (std::filesystem::path(out) / (scenario.name + ".sor")).string();
-    const std::string truthPath = (std::filesystem::path(out) / (scenario.name + ".truth.json")).string();
+// Simulates the scenario and writes DIR/STEM.sor and DIR/STEM.truth.json; false after saying why not.
+bool WriteSimulatedTrace(const sim::Scenario& scenario, uint32_t seed, const std::string& stem, const std::string& out,
+                         const std::string& input, const TextSettings& text, sim::SimulatedTrace& trace) {
+    const std::string sorPath = (std::filesystem::path(out) / (stem + ".sor")).string();
+    const std::string truthPath = (std::filesystem::path(out) / (stem + ".truth.json")).string();
     for (const std::string& output : {sorPath, truthPath}) {
         if (const std::string error = OutputNamesAnInput(output, {input}); !error.empty()) {
             UsageError("simulate", error);
@@ -94,8 +97,8 @@ bool WriteSimulatedTrace(const sim::Scenario& scenario, uint32_t seed, const std
 }  // namespace
 
 int RunSimulate(const Arguments& args, const TextSettings& text) {
-    const ParsedOptions options =
-        ParseOptions(args, {"--list", "--device"}, {"--scenario", "--out", "--seed", "--wavelengths"});
+    const ParsedOptions options = ParseOptions(args, {"--list", "--device", "--both-directions"},
+                                               {"--scenario", "--out", "--seed", "--wavelengths"});
     if (!options.ok) return UsageError("simulate", options.error);
     if (!options.positional.empty()) return UsageError("simulate", "unexpected argument " + options.positional[0]);
     if (options.Has("--list")) return ListScenarios();
@@ -129,14 +132,25 @@ int RunSimulate(const Arguments& args, const TextSettings& text) {
         const auto wavelengths = ParseWavelengths(*wavelengthsText);
         if (!wavelengths) return UsageError("simulate", "--wavelengths takes 2 to 4 wavelengths in nm, e.g. 1310,1550");
         if (options.Has("--device")) return UsageError("simulate", "--device writes one wavelength");
+        if (options.Has("--both-directions")) return UsageError("simulate", "--both-directions writes one wavelength");
         for (size_t k = 0; k < wavelengths->size(); ++k) {
             const sim::Scenario at = sim::ScenarioAtWavelength(scenario, (*wavelengths)[k]);
-            if (!WriteSimulatedTrace(at, seed + static_cast<uint32_t>(k), *out, *name, text, trace))
+            if (!WriteSimulatedTrace(at, seed + static_cast<uint32_t>(k), at.name, *out, *name, text, trace))
                 return kExitFileError;
         }
         return kExitOk;
     }
-    if (!WriteSimulatedTrace(scenario, seed, *out, *name, text, trace)) return kExitFileError;
+    if (options.Has("--both-directions")) {
+        // The scenario as NAME-a from its front end, reversed as NAME-b from its far end with the next
+        // seed, so that the two noises differ; the device files are of NAME-a.
+        sim::SimulatedTrace reversed;
+        if (!WriteSimulatedTrace(scenario, seed, scenario.name + "-a", *out, *name, text, trace) ||
+            !WriteSimulatedTrace(sim::ReversedScenario(scenario), seed + 1, scenario.name + "-b", *out, *name, text,
+                                 reversed))
+            return kExitFileError;
+    } else if (!WriteSimulatedTrace(scenario, seed, scenario.name, *out, *name, text, trace)) {
+        return kExitFileError;
+    }
     if (options.Has("--device") && !WriteDeviceFiles(scenario, trace, *out)) return kExitFileError;
     return kExitOk;
 }

@@ -9,6 +9,10 @@
 
 namespace lumetra {
 
+FileFilter SorOpenFilter() {
+    return {QStringLiteral("SOR File (*.sor *.SOR *.Sor)"), QStringLiteral("sor")};
+}
+
 namespace {
 
 QStringList RunFileDialog(QWidget* parent, const FileFilter& filter, QFileDialog::AcceptMode mode,

@@ -16,6 +16,9 @@ struct FileFilter {
     QString defaultSuffix;  // appended to a typed name without one
 };
 
+// The filter of the dialogs that open one trace file.
+FileFilter SorOpenFilter();
+
 class WindowPrompts {
 public:
     virtual ~WindowPrompts() = default;

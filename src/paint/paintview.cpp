@@ -15,6 +15,8 @@ const QColor kEventMarkColour(150, 10, 15);
 const QColor kLabelColour(0, 128, 255);
 const QColor kValueColour(255, 128, 0);
 const QString kFontFamily = QStringLiteral("Arial");
+// The trace from the fiber's other end, drawn reversed over the current one, and its matched events.
+const QColor kReversedColour(255, 0, 255);
 
 // Draws the curves of the frame's slots (later slots over earlier ones).
 void PaintCurves(QPainter& painter, const ViewFrame& frame) {
@@ -36,6 +38,27 @@ void PaintCurves(QPainter& painter, const ViewFrame& frame) {
         if (stretches.receiveStart > 0 && stretches.receiveStart < n - 1)
             polyline(stretches.receiveStart, n - 1, kStretchColour);
     }
+}
+
+// B reversed over A, then a diamond on each event both directions saw.
+void PaintReversedTrace(QPainter& painter, const ViewFrame& frame) {
+    if (frame.reversedColumns.empty() || frame.curveCount == 0) return;
+    const TraceView& view = frame.view;
+    const int n =
+        std::min<int>({view.pixelCount, kPixelColumnCapacity, static_cast<int>(frame.reversedColumns.size())});
+    QPolygon points(n);
+    for (int j = 0; j < n; ++j)
+        points[j] = QPoint(TraceView::ColumnX(j), view.ZeroLineY() - view.ValueToHeight(frame.reversedColumns[j]));
+    painter.setPen(QPen(kReversedColour, 1));
+    painter.drawPolyline(points);
+    painter.setBrush(kReversedColour);
+    for (const EventMark& mark : frame.matchedMarks) {
+        const int x = TraceView::ColumnX(mark.column);
+        const int y = view.ZeroLineY() - mark.height;
+        const QPoint corners[] = {{x, y - 16}, {x - 5, y - 11}, {x, y - 6}, {x + 5, y - 11}};
+        painter.drawPolygon(corners, 4);
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 // Marker lines, crosses on the current curve and letters; the active marker is drawn last.
@@ -145,6 +168,7 @@ void PaintView(QPainter& painter, const ViewFrame& frame, ViewBackground* backgr
         PaintBackground(painter, frame.view, frame.horizontalLabel, frame.verticalLabel);
 
     PaintCurves(painter, frame);
+    PaintReversedTrace(painter, frame);
     PaintMarkers(painter, frame);
     PaintAbBar(painter, frame);
     PaintEventMarks(painter, frame);

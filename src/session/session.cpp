@@ -5,6 +5,7 @@
 #include "analysis/analysisdriver.h"
 #include "analysis/canalyse.h"
 #include "criteria/judgementtexts.h"
+#include "bidir/reversedview.h"
 #include "files/fileflow.h"
 #include "files/textimport.h"
 #include "model/conversions.h"
@@ -112,6 +113,7 @@ SessionOutcome Session::Load(const std::string& path, GroupScope scope) {
     tracesLoaded_ = true;
     tableEngine_ = {};
     outcome.tracesReplaced = true;
+    bidir_ = {};
     outcome.Merge(FullView());
     RefreshSidePanel(outcome);
     eventMarks_ = false;
@@ -253,7 +255,12 @@ SessionOutcome Session::SetMarkers(int a, int b) {
 }
 
 ViewFrame ComputeViewFrame(const Session& session) {
-    return ComputeViewFrame(session.Traces(), session.View(), session.EventMarksShown(), session.Text());
+    ViewFrame frame = ComputeViewFrame(session.Traces(), session.View(), session.EventMarksShown(), session.Text());
+    if (session.ReversedTraceShown()) {
+        AddReversedView(DirectionOf(session.Traces(), session.Traces().currentSlot), session.PartnerDirection(),
+                        *session.Bidirectional(), frame);
+    }
+    return frame;
 }
 
 }  // namespace lumetra

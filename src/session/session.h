@@ -14,6 +14,7 @@
 
 #include "analysis/analysisengine.h"
 #include "analysis/eventtable.h"
+#include "bidir/bidirresult.h"
 #include "criteria/criteriaset.h"
 #include "criteria/judgement.h"
 #include "editing/eventediting.h"
@@ -191,6 +192,25 @@ public:
     // The current trace judged against the chosen criteria (with the bends across the group's
     // wavelengths); none without criteria or events.
     std::optional<LinkJudgement> Judgement() const;
+    // Bidirectional analysis (sessionbidir.cpp). The file from the fiber's other end (B) is loaded with
+    // its wavelength group into a session of its own; every loaded trace of this session and B's trace
+    // of the same wavelength are each analysed by their session's Analyse verb (each with its own
+    // launch and receive fibers), then paired and averaged. A pair that cannot be averaged is refused
+    // with the reason and the other wavelengths of a group are still averaged; `refused` only when
+    // none was. The current trace stays current and shows its averaged table; B reversed is shown.
+    SessionOutcome AnalyseBidirectional(const std::string& pathB);
+    // The averaged table of the current trace, or nullptr when it has none.
+    const BidirResult* Bidirectional() const;
+    // Every averaged pair, in slot order.
+    std::vector<BidirResult> BidirectionalResults() const;
+    // The direction from end B paired with the current trace (slot nullptr when there is none).
+    DirectionTrace PartnerDirection() const;
+    // Whether the view draws B reversed over A with the matched events marked.
+    bool ReversedTraceShown() const { return reversedShown_ && Bidirectional(); }
+    SessionOutcome ShowReversedTrace(bool shown);
+    // The averaged tables as a result file: JSON for a name ending in .json, CSV otherwise; refused
+    // when nothing was averaged.
+    SessionOutcome SaveBidirectional(const std::string& path);
 
     // The message of a refusal in the session's language (empty for nullptr).
     std::string MessageOf(const TriText* text) const;
@@ -220,6 +240,12 @@ private:
     std::array<std::optional<AnalysisEngine>, kSlotCount> tableEngine_{};
     EventProposal proposal_;  // of the last ProposeEvent
     std::optional<CriteriaSet> criteria_;
+    // Bidirectional analysis: the session of end B, the averaged table of each slot and B's slot
+    // paired with it, and whether B is drawn reversed over A.
+    std::unique_ptr<Session> partner_;
+    std::array<std::optional<BidirResult>, kSlotCount> bidir_;
+    std::array<int, kSlotCount> partnerSlot_{};
+    bool reversedShown_ = false;
 };
 
 // The frame of the session's current view (ComputeViewFrame of its set, view and event marks).

@@ -132,6 +132,8 @@ bool ParseEvent(const json& object, int number, double fiberKm, SimEvent& event,
                       event.kind == SimEventKind::bend)) {
         ok = r.Number("lossDb", event.lossDb, 0, 40);
     }
+    if (ok && event.kind != SimEventKind::end && event.kind != SimEventKind::echo)
+        ok = r.Number("backscatterStepDb", event.backscatterStepDb, -5, 5);
     if (ok && reflective) {
         event.reflectanceDb = event.kind == SimEventKind::connector ? std::optional<double>(-45.0) : std::nullopt;
         ok = r.OptionalNumber("reflectanceDb", event.reflectanceDb, -100, 0);
@@ -150,6 +152,22 @@ std::string_view KindName(SimEventKind kind) {
         if (entry.kind == kind) return entry.name;
     }
     return "splice";
+}
+
+Scenario ReversedScenario(const Scenario& scenario) {
+    Scenario reversed = scenario;
+    reversed.events.clear();
+    const SimEvent* end = nullptr;
+    for (auto it = scenario.events.rbegin(); it != scenario.events.rend(); ++it) {
+        if (it->kind == SimEventKind::end) end = &*it;
+        if (it->kind == SimEventKind::end || it->kind == SimEventKind::echo) continue;
+        SimEvent event = *it;
+        event.positionKm = std::max(0.0, scenario.fiberLengthKm - it->positionKm);
+        event.backscatterStepDb = -it->backscatterStepDb;
+        reversed.events.push_back(event);
+    }
+    reversed.events.push_back(end ? *end : SimEvent{SimEventKind::end, scenario.fiberLengthKm, 0, std::nullopt});
+    return reversed;
 }
 
 bool ParseScenario(std::string_view text, Scenario& scenario, std::string& error) {

@@ -19,6 +19,10 @@ struct SimEvent {
     double positionKm = 0;
     double lossDb = 0;                    // a gain is written as a positive gainDb and stored negative here
     std::optional<double> reflectanceDb;  // negative dB; none for a non-reflective event
+    // How much higher the backscatter of the fiber after the event lies than before it, in dB as the
+    // trace shows it: a measurement from this end sees lossDb - backscatterStepDb, one from the
+    // other end lossDb + backscatterStepDb.
+    double backscatterStepDb = 0;
 };
 
 struct Scenario {
@@ -40,6 +44,10 @@ struct Scenario {
     std::string supplier = "QUARLO";  // the own brand; another name writes files like another vendor's
     std::vector<SimEvent> events;     // in increasing position; the fiber end is one of them
 };
+
+// The same fiber measured from its other end: every event at fiberLengthKm - positionKm, in reverse
+// order, with its backscatter step turned round; echoes (ghosts of one direction) are left out.
+Scenario ReversedScenario(const Scenario& scenario);
 
 // Reads a scenario from JSON text. On failure returns false and says why in `error`.
 bool ParseScenario(std::string_view json, Scenario& scenario, std::string& error);

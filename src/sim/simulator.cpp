@@ -85,7 +85,7 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
     const auto levelAt = [&](double metres) {
         double level = sc.launchLevelDb - sc.attenuationDbPerKm * metres / 1000;
         for (const SimEvent& e : sc.events) {
-            if (e.kind != SimEventKind::echo && e.positionKm * 1000 < metres) level -= e.lossDb;
+            if (e.kind != SimEventKind::echo && e.positionKm * 1000 < metres) level -= e.lossDb - e.backscatterStepDb;
         }
         return level;
     };
@@ -108,6 +108,7 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
         truth.positionKm = e.positionKm;
         truth.sampleIndex = static_cast<int>(std::lround(e.positionKm * 1000 / spacing));
         truth.lossDb = e.lossDb;
+        truth.backscatterStepDb = e.backscatterStepDb;
         if (e.reflectanceDb) {
             truth.reflectanceDb = *e.reflectanceDb;
             truth.peakDb = PowerToDb(1 + addReflection(e.positionKm * 1000, *e.reflectanceDb));
@@ -162,6 +163,7 @@ std::string GroundTruthJson(const Scenario& sc, const SimulatedTrace& trace, uin
         item["positionKm"] = e.positionKm;
         item["sampleIndex"] = e.sampleIndex;
         item["lossDb"] = e.lossDb;
+        if (e.backscatterStepDb != 0) item["backscatterStepDb"] = e.backscatterStepDb;
         item["reflectanceDb"] = e.reflectanceDb;
         item["peakDb"] = e.peakDb;
         events.push_back(item);

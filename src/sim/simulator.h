@@ -14,10 +14,11 @@ namespace lumetra::sim {
 struct GroundTruthEvent {
     SimEventKind kind = SimEventKind::splice;
     double positionKm = 0;
-    int sampleIndex = 0;       // nearest sample to the position
-    double lossDb = 0;         // negative for a gain
-    double reflectanceDb = 0;  // 0 for a non-reflective event
-    double peakDb = 0;         // height of the reflection over the backscatter before clipping
+    int sampleIndex = 0;           // nearest sample to the position
+    double lossDb = 0;             // negative for a gain; the fiber's own loss, whatever the backscatter does
+    double backscatterStepDb = 0;  // the trace shows lossDb - backscatterStepDb from this end
+    double reflectanceDb = 0;      // 0 for a non-reflective event
+    double peakDb = 0;             // height of the reflection over the backscatter before clipping
 };
 
 struct SimulatedTrace {

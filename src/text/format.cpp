@@ -6,6 +6,16 @@
 
 namespace lumetra {
 
+std::string CsvField(const std::string& cell) {
+    if (cell.find_first_of(",\"\n") == std::string::npos) return cell;
+    std::string quoted = "\"";
+    for (const char ch : cell) {
+        if (ch == '"') quoted += '"';
+        quoted += ch;
+    }
+    return quoted + '"';
+}
+
 std::string FormatText(const char* format, ...) {
     va_list args;
     va_start(args, format);

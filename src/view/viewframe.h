@@ -33,6 +33,11 @@ struct ViewFrame {
     AbBarTexts abTexts;
     bool chineseLabels = false;         // the information bar's distance label sits 10 pixels further left
     std::vector<EventMark> eventMarks;  // empty when the marks are not shown
+    // The trace from the fiber's other end reversed onto the current trace's axis (the bidirectional
+    // view): its per-pixel values, drawn in a colour of its own, and the marks of the events both
+    // directions saw. Empty when it is not shown.
+    std::vector<int32_t> reversedColumns;
+    std::vector<EventMark> matchedMarks;
 };
 
 // The frame of the view for the plot size the view was fitted to. eventMarks: whether the event
