@@ -37,7 +37,7 @@ double AddHalfTruncate(double v) {
 
 const TriText& TypeText(const TraceRecord& slot, int e) {
     const EventRecord& event = slot.events[e];
-    if (e == 0 && (event.position == 0 || event.sampleIndex == 0)) return texts::kEventStart;
+    if (IsStartEvent(slot, e)) return texts::kEventStart;
     if (e == slot.eventCount - 1) return texts::kEventEnd;
     switch (event.type) {
     case kEventDown:
@@ -52,6 +52,11 @@ const TriText& TypeText(const TraceRecord& slot, int e) {
 }
 
 }  // namespace
+
+bool IsStartEvent(const TraceRecord& slot, int e) {
+    const EventRecord& event = slot.events[e];
+    return e == 0 && (event.position == 0 || event.sampleIndex == 0);
+}
 
 int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm, double spacing) {
     const double oneSampleKm = spacing * 0.001;

@@ -34,6 +34,9 @@ int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm,
 // How many events, from the first, carry a number: those before the start of the receive fiber.
 int NumberedEventCount(std::span<const EventRecord> events, double receiveFiberKm, double spacing);
 
+// Whether event e of the slot is the start event: the first row, at distance 0 or sample 0.
+bool IsStartEvent(const TraceRecord& slot, int e);
+
 // The column headers (distance and attenuation headers follow the unit) and their widths; empty
 // headers for the language that sets no texts.
 std::array<EventTableColumn, kEventTableColumns> EventTableColumns(LengthUnit unit, UiLanguage language);

@@ -1,18 +1,19 @@
 #include "app/dialogregistry.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTableView>
 #include <filesystem>
 
 #include "app/lumetradlg.h"
 #include "controls/fileselectionpanel.h"
+#include "dialogs/batprint.h"
 #include "dialogs/eventoperate.h"
 #include "dialogs/fiberinformationset.h"
-#include "dialogs/sorformatconversion.h"
-#include "dialogs/thresholdset.h"
-#include "dialogs/batprint.h"
 #include "dialogs/pregoto.h"
 #include "dialogs/preparent.h"
+#include "dialogs/sorformatconversion.h"
+#include "dialogs/thresholdset.h"
 #include "text/language.h"
 
 namespace lumetra {
@@ -101,6 +102,11 @@ std::unique_ptr<QDialog> OpenBatchPreview(CLumetraDlg& window, const DialogReque
     return dialog->CreatePreview();
 }
 
+// The question before edited traces are closed or replaced.
+std::unique_ptr<QDialog> OpenSaveQuestion(CLumetraDlg& window, const DialogRequest&) {
+    return CreateSaveQuestionBox(&window, window.SaveQuestionTexts());
+}
+
 constexpr DialogEntry kDialogs[] = {
     {"conversion", false, OpenConversion},
     {"batch-print", false, OpenBatPrint},
@@ -111,6 +117,7 @@ constexpr DialogEntry kDialogs[] = {
     {"event-add", true, OpenAddInFirstSection},
     {"event-modify", true, OpenModifyFirstEvent},
     {"fiber-info", true, OpenFiberInformation},
+    {"save-changes", false, OpenSaveQuestion},
 };
 
 }  // namespace

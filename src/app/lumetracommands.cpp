@@ -97,6 +97,11 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::BatPrint:
         BatPrintCommand();
         break;
+    case Command::Undo:
+        Apply(session_.Undo());
+        break;
+    case Command::Redo:
+        Apply(session_.Redo());
         break;
     }
 }
