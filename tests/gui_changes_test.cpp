@@ -222,6 +222,17 @@ TEST_F(ChangesTest, MenusCarryAccessKeysInEachLanguagesConvention) {
     }
 }
 
+TEST_F(ChangesTest, TabShowsWhichTableHasTheFocus) {
+    QTableView* table = window_->findChild<QTableView*>("eventTable");
+    table->clearFocus();
+    const QColor unfocused = table->grab().toImage().pixelColor(0, table->height() / 2);
+    QTest::keyClick(window_.get(), Qt::Key_Tab);
+    ASSERT_TRUE(table->hasFocus());
+    const QColor focused = table->grab().toImage().pixelColor(0, table->height() / 2);
+    EXPECT_NE(focused, unfocused);
+    EXPECT_EQ(focused, table->palette().color(QPalette::Highlight));
+}
+
 TEST_F(ChangesTest, AltAndTheLetterOpensItsMenu) {
     QTest::keyClick(window_.get(), Qt::Key_E, Qt::AltModifier);
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());

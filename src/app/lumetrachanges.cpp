@@ -23,7 +23,8 @@ SaveQuestion CLumetraDlg::SaveQuestionTexts() const {
 }
 
 bool CLumetraDlg::ConfirmReplacingChanges() {
-    if (!session_.HasUnsavedChanges()) return true;
+    // Before the first load there is nothing a save could write (a text import alone).
+    if (!session_.HasUnsavedChanges() || !session_.TracesLoaded()) return true;
     switch (prompts_->AskSaveChanges(this, SaveQuestionTexts())) {
     case SaveChoice::kSave:
         return SaveFileCommand();
