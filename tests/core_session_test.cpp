@@ -1,6 +1,7 @@
 // The session: its verbs keep the derived fields in step, and its text settings are its own.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -90,8 +91,8 @@ TEST(Session, EveryVerbReportsWhatItChangedAndWhy) {
          {"Read File Error!"}},
         {"Analyse", [](Session& s) { return s.Analyse(); }, "ERM", {}},
         {"FillEventTable", [](Session& s) { return s.FillEventTable(); }, "ERM", {}},
-        {"NextCurve", [](Session& s) { return s.NextCurve(); }, "SERM", {}},
-        {"SelectSlot 1", [](Session& s) { return s.SelectSlot(1); }, "SERM", {}},
+        {"NextCurve", [](Session& s) { return s.NextCurve(); }, "SER", {}},
+        {"SelectSlot 1", [](Session& s) { return s.SelectSlot(1); }, "SER", {}},
         {"SelectSlot empty", [](Session& s) { return s.SelectSlot(3); }, "X", {}},
         {"AnalyseEverySlot", [](Session& s) { return s.AnalyseEverySlot(); }, "SERM", {}},
         {"FitView", [](Session& s) { return s.FitView(1000, 700); }, "R", {}},
@@ -138,6 +139,7 @@ TEST(Session, EveryVerbReportsWhatItChangedAndWhy) {
          "ERM",
          {}},
         {"DeleteEvent", [](Session& s) { return s.DeleteEvent(2); }, "ERM", {}},
+        {"DeleteEvent start", [](Session& s) { return s.DeleteEvent(0); }, "X", {"The Start event cannot be deleted!"}},
         {"DeleteEvent none",
          [](Session& s) { return s.DeleteEvent(-1); },
          "X",
@@ -162,6 +164,14 @@ TEST(Session, EveryVerbReportsWhatItChangedAndWhy) {
          {}},
         {"BuildPrintRequest", [](Session& s) { return s.BuildPrintRequest(*MakePrintRequest()); }, "", {}},
         {"StartBatchPrint", [](Session& s) { return s.StartBatchPrint(); }, "", {}},
+        {"Undo", [](Session& s) { return s.Undo(); }, "", {}},  // nothing to undo after a load
+        {"Undo delete",
+         [](Session& s) {
+             s.DeleteEvent(2);
+             return s.Undo();
+         },
+         "SERM",
+         {}},
     };
     for (const VerbCase& c : cases) {
         Session session({});
@@ -173,6 +183,151 @@ TEST(Session, EveryVerbReportsWhatItChangedAndWhy) {
         EXPECT_EQ(FlagsOf(outcome), c.flags) << c.verb;
         EXPECT_EQ(outcome.messages, c.messages) << c.verb;
     }
+}
+
+// The correcting verbs, each on the demo group: the verb leaves unsaved changes, its undo gives back
+// the event table and the bytes a save writes, and redo gives back the verb's result.
+struct CorrectingCase {
+    const char* verb;
+    std::function<void(Session&)> run;
+    std::function<void(Session&)> prepare = [](Session&) {};  // before the state the undo returns to
+};
+
+using FileBytes = std::vector<std::vector<uint8_t>>;
+
+FileBytes SavedBytes(Session& session, const test::TempFolder& folder, const std::string& name) {
+    const SessionOutcome saved = session.Save(folder.Path(name));
+    EXPECT_EQ(saved.written.size(), 2u) << saved.detail;
+    FileBytes bytes;
+    for (const std::string& path : saved.written) bytes.push_back(test::ReadWholeFile(path));
+    return bytes;
+}
+
+std::vector<EventTableCells> CellsOf(const Session& session) {
+    std::vector<EventTableCells> cells;
+    for (const EventTableRow& row : session.EventRows()) cells.push_back(row.cells);
+    return cells;
+}
+
+TEST(Session, EveryCorrectingVerbIsUndoneToTheTableAndTheBytesASaveWrites) {
+    test::TempFolder folder;
+    const std::string samples = folder.Path("levels.txt");
+    {
+        std::ofstream text(samples);
+        text << "x1.5,2.0,3.25,4,5.5,6,7y";
+    }
+    const CorrectingCase cases[] = {
+        {"Analyse", [](Session& s) { s.Analyse(); }},
+        {"AnalyseEverySlot", [](Session& s) { s.AnalyseEverySlot(); }},
+        {"SetThresholds",
+         [](Session& s) {
+             s.SetThresholds({0.05f, 45.0f, 8.0f});
+         }},
+        {"StoreThresholds",
+         [](Session& s) {
+             s.StoreThresholds({"0.35", "42", "11"});
+         }},
+        {"AddEvent",
+         [](Session& s) {
+             s.ProposeEvent();
+             s.AddEvent(s.Proposal().dialog);
+         },
+         [](Session& s) { s.PlaceActiveMarker(3000); }},
+        {"DeleteEvent", [](Session& s) { s.DeleteEvent(2); }},
+        {"ModifyEvent",
+         [](Session& s) {
+             EventDialogData data = s.PrepareModify(2).dialog;
+             data.loss += 0.5f;
+             s.ModifyEvent(data);
+         }},
+        {"StoreFiberInformation",
+         [](Session& s) {
+             FiberInfoForm form = s.FiberInformation();
+             form.cableId = "C-77";
+             s.StoreFiberInformation(form);
+         }},
+        {"EditFiberInformationOfEverySlot",
+         [](Session& s) {
+             FiberInfoEdits edits;
+             edits.texts.emplace_back(&FiberInfoForm::comment, "spliced");
+             s.EditFiberInformationOfEverySlot(edits);
+         }},
+        {"ImportTextSamples", [&samples](Session& s) { s.ImportTextSamples(samples); }},
+    };
+    for (const CorrectingCase& c : cases) {
+        Session session({});
+        session.FitView(940, 650);
+        ASSERT_TRUE(session.Load(kDemo1310).tracesReplaced);
+        EXPECT_FALSE(session.HasUnsavedChanges() || session.CanUndo()) << c.verb;
+        c.prepare(session);
+        const std::vector<EventTableCells> loadedRows = CellsOf(session);
+        const FileBytes loadedBytes = SavedBytes(session, folder, "loaded.sor");
+
+        c.run(session);
+        EXPECT_TRUE(session.HasUnsavedChanges()) << c.verb;
+        const std::vector<EventTableCells> editedRows = CellsOf(session);
+        const FileBytes editedBytes = SavedBytes(session, folder, "edited.sor");
+        EXPECT_NE(editedBytes, loadedBytes) << c.verb;
+        EXPECT_FALSE(session.HasUnsavedChanges()) << c.verb << ": saved";
+
+        ASSERT_TRUE(session.Undo().eventRows) << c.verb;
+        EXPECT_EQ(CellsOf(session), loadedRows) << c.verb;
+        EXPECT_TRUE(session.HasUnsavedChanges()) << c.verb << ": the saved set was the edited one";
+        EXPECT_EQ(SavedBytes(session, folder, "undone.sor"), loadedBytes) << c.verb;
+        EXPECT_FALSE(session.CanUndo()) << c.verb << ": one step";
+
+        ASSERT_TRUE(session.Redo().eventRows) << c.verb;
+        EXPECT_EQ(CellsOf(session), editedRows) << c.verb;
+        EXPECT_TRUE(session.HasUnsavedChanges()) << c.verb << ": the undone set was saved last";
+        EXPECT_EQ(SavedBytes(session, folder, "redone.sor"), editedBytes) << c.verb;
+        EXPECT_FALSE(session.CanRedo()) << c.verb;
+    }
+}
+
+TEST(Session, UndoingBackToTheLoadedSetLeavesNoUnsavedChangesAndALoadForgetsTheHistory) {
+    Session session({});
+    session.FitView(940, 650);
+    ASSERT_TRUE(session.Load(kDemo1310).tracesReplaced);
+    session.DeleteEvent(4);
+    session.DeleteEvent(2);
+    EXPECT_TRUE(session.HasUnsavedChanges());
+    session.Undo();
+    EXPECT_TRUE(session.HasUnsavedChanges());
+    session.Undo();
+    EXPECT_FALSE(session.HasUnsavedChanges());
+    EXPECT_TRUE(session.Undo().messages.empty());  // nothing further back
+    session.Redo();
+    session.DeleteEvent(2);  // a new step drops the step that could be redone
+    EXPECT_FALSE(session.CanRedo());
+
+    // A refusal and an analysis that gives the rows the set holds are no step.
+    ASSERT_TRUE(session.Load(kDemo1310).tracesReplaced);
+    EXPECT_FALSE(session.CanUndo() || session.HasUnsavedChanges());
+    EXPECT_TRUE(session.DeleteEvent(-1).refused);
+    session.Analyse();
+    ASSERT_TRUE(session.CanUndo());
+    session.Analyse();
+    session.Undo();
+    EXPECT_FALSE(session.CanUndo() || session.HasUnsavedChanges());
+}
+
+TEST(Session, ChangeCurveKeepsTheViewAndTheMarkers) {
+    Session session({});
+    session.FitView(940, 650);
+    ASSERT_TRUE(session.Load(kDemo1310).tracesReplaced);
+    session.SetMarkers(3000, 5000);
+    session.MagnifyHorizontal();
+    session.MagnifyHorizontal();
+    const TraceView before = session.View();
+    const uint16_t markers[] = {session.Traces().markerA, session.Traces().markerB};
+    ASSERT_FALSE(session.NextCurve().markersMoved);
+    EXPECT_EQ(session.Traces().currentSlot, 1);
+    EXPECT_EQ(session.View().startSample, before.startSample);
+    EXPECT_EQ(session.View().zoom, before.zoom);
+    EXPECT_EQ(session.View().markerPixel, before.markerPixel);
+    EXPECT_EQ(session.Traces().markerA, markers[0]);
+    EXPECT_EQ(session.Traces().markerB, markers[1]);
+    EXPECT_TRUE(session.EventMarksShown());
 }
 
 TEST(Session, AFilesSessionKeepsTheStoredMarkersAndSavesTheFileItRead) {

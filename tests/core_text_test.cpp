@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 #include "text/language.h"
+#include "text/mnemonic.h"
 #include "text/numbertext.h"
 #include "text/runsettings.h"
 
@@ -16,6 +17,24 @@ TEST(SelectText, FollowsTheLanguageCode) {
     EXPECT_FALSE(SelectText(kSample, 2).has_value());
     EXPECT_EQ(SelectText(kSample, 3), "打開檔案");
     EXPECT_EQ(SelectText(kSample, 7), "Open File");
+}
+
+TEST(CaptionWithMnemonic, EnglishMarksTheLetterChineseAppendsIt) {
+    const struct {
+        std::string_view caption;
+        char letter;
+        UiLanguage language;
+        std::string_view marked;
+    } cases[] = {
+        {"File", 'F', kLanguageEnglish, "&File"},
+        {"Add Event Point", 'D', kLanguageEnglish, "A&dd Event Point"},
+        {"Vertical Zoom in", 'n', kLanguageEnglish, "Vertical Zoom i&n"},
+        {"Save & Print", 'x', kLanguageEnglish, "Save && Print (&X)"},  // no such letter
+        {"文件", 'F', kLanguageSimplifiedChinese, "文件(&F)"},
+        {"打開文件", 'o', kLanguageTraditionalChinese, "打開文件(&O)"},
+        {"格式转换 SOR", 'R', kLanguageNone, "格式转换 SOR(&R)"},  // the built-in Chinese caption
+    };
+    for (const auto& c : cases) EXPECT_EQ(CaptionWithMnemonic(c.caption, c.letter, c.language), c.marked) << c.caption;
 }
 
 TEST(NumberWithin, TakesOnlyAWholeNumberInItsRange) {

@@ -20,7 +20,7 @@
 namespace lumetra {
 namespace {
 
-constexpr int kBidirectionalMenuId = 32840;
+constexpr int kBidirectionalMenuId = 32842;
 
 class BidirectionalCommand : public ::testing::Test {
 protected:

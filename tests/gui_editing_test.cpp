@@ -18,13 +18,13 @@
 
 #include "analysisfixture.h"
 #include "app/lumetradlg.h"
+#include "controls/traceviewwidget.h"
 #include "dialogs/eventoperate.h"
 #include "dialogs/fiberinformationset.h"
 #include "dialogs/thresholdset.h"
 #include "files/fileflow.h"
 #include "gui_support.h"
 #include "sorfixture.h"
-#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 namespace {
@@ -269,6 +269,87 @@ TEST_F(EditingTest, TheEditsAreInTheSavedFile) {
     EXPECT_EQ(Slot().fiber.fiberId, "F-3");
 }
 
+// Each dialog command changed through its dialog, then undone with Ctrl+Z and redone with
+// Ctrl+Shift+Z: the table shows the rows from before and after the change.
+TEST_F(EditingTest, EveryDialogCommandIsUndoneAndRedoneByKeys) {
+    auto* view = window_->findChild<TraceViewWidget*>("traceView");
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"threshold",
+         [&] {
+             WithDialog<CThresholdSet>(
+                 [&](CThresholdSet& dialog) {
+                     Type(dialog, "lossEdit", "1");
+                     Click(dialog, "okButton");
+                 },
+                 [&] { Trigger(32827); });
+         }},
+        {"add",
+         [&] {
+             QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() * 3 / 10, view->height() / 2));
+             WithDialog<CEventOperate>([&](CEventOperate& dialog) { Click(dialog, "okButton"); }, [&] { Press(1041); });
+         }},
+        {"modify",
+         [&] {
+             ClickRow(2);
+             WithDialog<CEventOperate>(
+                 [&](CEventOperate& dialog) {
+                     Type(dialog, "eventLossEdit", "0.777");
+                     Click(dialog, "okButton");
+                 },
+                 [&] { Press(1043); });
+         }},
+        {"fiber information",
+         [&] {
+             WithDialog<CFiberInformation_Set>(
+                 [&](CFiberInformation_Set& dialog) {
+                     Type(dialog, "launchFiberEdit", "1");
+                     Click(dialog, "okButton");
+                 },
+                 [&] { Trigger(32824); });
+         }},
+    };
+    const auto cells = [this] {
+        std::vector<QString> all;
+        for (int row = 0; row < Rows(); ++row) {
+            for (int column = 0; column < Table()->model()->columnCount(); ++column)
+                all.push_back(Table()->model()->index(row, column).data().toString());
+        }
+        return all;
+    };
+    for (const auto& [name, change] : commands) {
+        const std::vector<QString> before = cells();
+        const std::string cable = Slot().fiber.cableId;
+        change();
+        const std::vector<QString> after = cells();
+        ASSERT_NE(after, before) << name;
+        window_->activateWindow();  // shortcuts go to the active window, which the dialog was
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cells(), before) << name;
+        EXPECT_EQ(Slot().fiber.cableId, cable) << name;
+        QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(cells(), after) << name;
+    }
+}
+
+TEST_F(EditingTest, TabInTheFiberInformationDialogFollowsTheRows) {
+    WithDialog<CFiberInformation_Set>(
+        [&](CFiberInformation_Set& dialog) {
+            dialog.findChild<QLineEdit*>("cableIdEdit")->setFocus();
+            QStringList visited;
+            for (int press = 0; press < 15; ++press) {
+                visited << dialog.focusWidget()->objectName();
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            }
+            visited << dialog.focusWidget()->objectName();
+            EXPECT_EQ(visited, (QStringList{"cableIdEdit", "fiberIdEdit", "cableCodeEdit", "dataFlagCombo",
+                                            "operatorEdit", "deviceNameEdit", "taskIdEdit", "launchFiberEdit",
+                                            "dateEdit", "receiveFiberEdit", "startLocationEdit", "endLocationEdit",
+                                            "fiberTypeCombo", "commentEdit", "okButton", "cancelButton"}));
+        },
+        [&] { Trigger(32824); });
+}
+
 // A language without texts: the event table has no columns, so Delete and Modify take the session's
 // row; a refusal shows no box but keeps its reason for the terminal.
 TEST_F(EditingTest, WithoutTextsDeleteAndModifyTakeTheSessionsRow) {
@@ -283,6 +364,9 @@ TEST_F(EditingTest, WithoutTextsDeleteAndModifyTakeTheSessionsRow) {
     EXPECT_NE(window.CreateModifyEventDialog(), nullptr);
     EXPECT_EQ(window.LastRefusalReason(), "");
     const int events = window.Traces().Current().eventCount;
+    window.DeleteEvent();  // row 0: the start event stays
+    EXPECT_EQ(window.Traces().Current().eventCount, events);
+    window.ClickEventRow(2);
     window.DeleteEvent();
     EXPECT_EQ(window.Traces().Current().eventCount, events - 1);
     EXPECT_TRUE(script_->messages.empty());

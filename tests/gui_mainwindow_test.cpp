@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,12 @@ namespace {
 using test::PromptScript;
 using test::ScriptedPrompts;
 using test::WriteText;
+
+// A menu caption without its access key: "&File" and "文件(&F)" read "File" and "文件".
+QString WithoutAccessKey(QString caption) {
+    caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    return caption.remove(QLatin1Char('&'));
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -132,24 +139,27 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
           {32820, "Add Event Point", false},
           {32821, "Delete Event Point", false},
           {32822, "Change Event Point", false},
-          {32840, "Bidirectional…", false}}},
+          {32842, "Bidirectional…", false},
+          {32840, "Undo", false},
+          {32841, "Redo", false}}},
     };
     const QList<QAction*> bar = Find<QMenuBar>("menuBar")->actions();
     ASSERT_EQ(bar.size(), 6);
     for (size_t p = 0; p < popups.size(); ++p) {
-        EXPECT_EQ(bar[p]->text(), popups[p].first);
-        const QList<QAction*> items = bar[p]->menu()->actions();
+        EXPECT_EQ(WithoutAccessKey(bar[p]->text()), popups[p].first);
+        QList<QAction*> items = bar[p]->menu()->actions();
+        items.removeIf([](const QAction* action) { return action->isSeparator(); });
         ASSERT_EQ(items.size(), static_cast<qsizetype>(popups[p].second.size()));
         for (qsizetype i = 0; i < items.size(); ++i) {
             const Item& expected = popups[p].second[i];
             EXPECT_EQ(items[i], MenuItem(expected.id));
-            EXPECT_EQ(items[i]->text(), expected.caption);
+            EXPECT_EQ(WithoutAccessKey(items[i]->text()), expected.caption);
             EXPECT_EQ(items[i]->isEnabled(), expected.enabled) << expected.caption;
         }
     }
-    EXPECT_EQ(bar[4]->text(), "Fiber Information");
+    EXPECT_EQ(WithoutAccessKey(bar[4]->text()), "Fiber Information");
     EXPECT_FALSE(bar[4]->isEnabled());
-    EXPECT_EQ(bar[5]->text(), "About");
+    EXPECT_EQ(WithoutAccessKey(bar[5]->text()), "About");
     EXPECT_TRUE(bar[5]->isEnabled());
 }
 
@@ -241,7 +251,7 @@ TEST_F(MainWindowTest, TextImportOfAnUnreadableFileReportsAndChangesNothing) {
 TEST_F(MainWindowTest, ChineseCaptionsAndSimplifiedTooltipsInTraditionalChinese) {
     Open(kLanguageTraditionalChinese);
     EXPECT_EQ(window_->windowTitle(), "Lumetra軟體");
-    EXPECT_EQ(MenuItem(32785)->text(), "水準擴展");
+    EXPECT_EQ(MenuItem(32785)->text(), "水準擴展(&H)");
     EXPECT_EQ(Find<QToolButton>("button1004")->toolTip(), "水平放大");
     EXPECT_EQ(Find<QLabel>("label1020")->text(), "平均次數：");
     EXPECT_EQ(Find<QPushButton>("button1080")->text(), "添 加");
@@ -251,7 +261,7 @@ TEST_F(MainWindowTest, ChineseCaptionsAndSimplifiedTooltipsInTraditionalChinese)
 TEST_F(MainWindowTest, LanguageTwoKeepsBuiltInCaptionsWithoutTooltipsOrColumns) {
     Open(kLanguageNone);
     EXPECT_EQ(window_->windowTitle(), "");
-    EXPECT_EQ(MenuItem(32781)->text(), "打开文件");
+    EXPECT_EQ(MenuItem(32781)->text(), "打开文件(&O)");
     EXPECT_EQ(Find<QLabel>("label1014")->text(), "波长：");
     EXPECT_EQ(Find<QToolButton>("button1001")->toolTip(), "");
     EXPECT_EQ(Find<QTableView>("eventTable")->model()->columnCount(), 0);
@@ -370,7 +380,14 @@ TEST_F(MainWindowTest, SaveWritesOneFilePerTraceOrReportsWhy) {
     QTest::mouseClick(Find<QToolButton>("button1003"), Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::exists(folder_.Path("out-1310.sor")));
     EXPECT_TRUE(std::filesystem::exists(folder_.Path("out-1550.sor")));
-    EXPECT_TRUE(script_->messages.empty());
+    // The report names every file written; the panel and the list show the saved names.
+    EXPECT_EQ(script_->messages, std::vector<std::string>{"Saved:\n" + folder_.Path("out-1310.sor") + "\n" +
+                                                          folder_.Path("out-1550.sor")});
+    EXPECT_EQ(Find<QLabel>("value1032")->text(), "out-1310.sor");
+    EXPECT_EQ(FileListNames(), (std::vector<std::string>{"in-1310.sor", "out-1310.sor", "out-1550.sor"}));
+    QTest::keyClick(window_.get(), Qt::Key_C);
+    EXPECT_EQ(Find<QLabel>("value1032")->text(), "out-1550.sor");
+    script_->messages.clear();
 
     script_->saveFile = QString::fromStdString(folder_.Path("missing/folder/x.sor"));
     MenuItem(32782)->trigger();

@@ -39,7 +39,7 @@ double AddHalfTruncate(double v) {
 
 const TriText& EventTypeText(const TraceRecord& slot, int e) {
     const EventRecord& event = slot.events[e];
-    if (e == 0 && (event.position == 0 || event.sampleIndex == 0)) return texts::kEventStart;
+    if (IsStartEvent(slot, e)) return texts::kEventStart;
     if (e == slot.eventCount - 1) return texts::kEventEnd;
     switch (event.type) {
     case kEventDown:
@@ -51,6 +51,13 @@ const TriText& EventTypeText(const TraceRecord& slot, int e) {
     default:
         return texts::kEventReflect;
     }
+}
+
+}  // namespace
+
+bool IsStartEvent(const TraceRecord& slot, int e) {
+    const EventRecord& event = slot.events[e];
+    return e == 0 && (event.position == 0 || event.sampleIndex == 0);
 }
 
 int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm, double spacing) {

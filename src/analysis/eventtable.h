@@ -43,6 +43,8 @@ int NumberedEventCount(std::span<const EventRecord> events, double receiveFiberK
 
 // The type text of event e of a slot (Start, End, Down, Up, Reflect, Splitter).
 const TriText& EventTypeText(const TraceRecord& slot, int e);
+// Whether event e of the slot is the start event: the first row, at distance 0 or sample 0.
+bool IsStartEvent(const TraceRecord& slot, int e);
 
 // The column headers (distance and attenuation headers follow the unit) and their widths; empty
 // headers for the language that sets no texts.

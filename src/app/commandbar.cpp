@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QFrame>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "text/mainwindowtexts.h"
+#include "text/mnemonic.h"
 
 namespace lumetra {
 
@@ -16,16 +19,28 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, UiLanguage language, 
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     auto addAction = [&](Command command, auto* container) {
         QAction* action = container->addAction(QString());
-        action->setObjectName(QStringLiteral("menu%1").arg(InfoOf(command).menuId));
+        const CommandInfo& info = InfoOf(command);
+        action->setObjectName(QStringLiteral("menu%1").arg(info.menuId));
+        if (!info.shortcut.empty())
+            action->setShortcut(QKeySequence(QString::fromUtf8(info.shortcut.data(), qsizetype(info.shortcut.size()))));
         connect(action, &QAction::triggered, this, [run, command] { run(command); });
         actions_[command] = action;
     };
     for (const MenuPopup& popup : MenuPopups()) {
         QMenu* menu = menuBar_->addMenu(QString());
-        popups_.emplace_back(menu, popup.caption);
-        for (const Command command : popup.items) addAction(command, menu);
+        popups_.emplace_back(menu, &popup);
+        for (const Command command : popup.items) {
+            if (command == Command::Undo) menu->addSeparator();  // the history after the corrections
+            addAction(command, menu);
+        }
     }
     for (const Command command : PlainMenuItems()) addAction(command, menuBar_);
+    // F10 opens the first menu, as Alt and its letter do.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        const QList<QAction*> menus = menuBar_->actions();
+        if (!menus.isEmpty()) menuBar_->setActiveAction(menus.front());
+    });
 
     strip_ = new QFrame(client);
     strip_->setObjectName(QStringLiteral("toolbarStrip"));
@@ -43,19 +58,26 @@ CCommandBar::CCommandBar(QWidget* window, QWidget* client, UiLanguage language, 
 }
 
 void CCommandBar::SetTexts() {
-    auto text = [this](const TriText& caption) { return QString::fromUtf8(TextOrBuiltIn(caption, language_)); };
-    for (const auto& [menu, caption] : popups_) menu->setTitle(text(*caption));
-    for (const auto& [command, action] : actions_) action->setText(text(*InfoOf(command).caption));
+    auto text = [this](const TriText& caption, char accessKey) {
+        return QString::fromStdString(CaptionWithMnemonic(TextOrBuiltIn(caption, language_), accessKey, language_));
+    };
+    for (const auto& [menu, popup] : popups_) menu->setTitle(text(*popup->caption, popup->accessKey));
+    for (const auto& [command, action] : actions_) {
+        const CommandInfo& info = InfoOf(command);
+        action->setText(text(*info.caption, info.accessKey));
+    }
     for (const auto& [command, button] : buttons_) {
         if (const auto tip = SelectText(*InfoOf(command).tooltip, language_))
             button->setToolTip(QString::fromUtf8(*tip));
     }
 }
 
-void CCommandBar::SetEnabled(bool tracesLoaded) {
-    auto enabled = [tracesLoaded](Command command) {
+void CCommandBar::SetEnabled(const CommandState& state) {
+    auto enabled = [&state](Command command) {
         const CommandInfo& info = InfoOf(command);
-        return info.available && (tracesLoaded || !info.needsTraces);
+        if (command == Command::Undo) return state.canUndo;
+        if (command == Command::Redo) return state.canRedo;
+        return info.available && (state.tracesLoaded || !info.needsTraces);
     };
     for (const auto& [command, action] : actions_) action->setEnabled(enabled(command));
     for (const auto& [command, button] : buttons_) button->setEnabled(enabled(command));

@@ -18,6 +18,13 @@ class QWidget;
 
 namespace lumetra {
 
+// What the enable rule depends on.
+struct CommandState {
+    bool tracesLoaded = false;
+    bool canUndo = false;
+    bool canRedo = false;
+};
+
 class CCommandBar : public QObject {
     Q_OBJECT
 public:
@@ -28,11 +35,11 @@ public:
 
     QMenuBar* MenuBar() const { return menuBar_; }
 
-    // Menu captions and, except with language 2, the tooltips.
+    // Menu captions with their access keys and, except with language 2, the tooltips.
     void SetTexts();
-    // Commands that need traces are enabled once traces are loaded; commands whose dialogs are not
-    // part of the program stay disabled.
-    void SetEnabled(bool tracesLoaded);
+    // Commands that need traces are enabled once traces are loaded, undo and redo while there is a
+    // step; commands whose dialogs are not part of the program stay disabled.
+    void SetEnabled(const CommandState& state);
     bool IsEnabled(Command command) const;
     // Makes the command's menu item checkable and checks or clears it.
     void SetChecked(Command command, bool checked);
@@ -45,7 +52,7 @@ private:
     QFrame* strip_ = nullptr;
     std::map<Command, QAction*> actions_;
     std::map<Command, QToolButton*> buttons_;
-    std::vector<std::pair<QMenu*, const TriText*>> popups_;
+    std::vector<std::pair<QMenu*, const MenuPopup*>> popups_;
 };
 
 }  // namespace lumetra

@@ -37,19 +37,23 @@ enum class Command {
     ChangeEvent,
     FiberInformation,
     Bidirectional,
+    Undo,
+    Redo,
     About,
 };
 
 struct CommandInfo {
     Command command;
-    int menuId;              // 0 when the command has no menu item
-    int toolbarId;           // 0 when it has no toolbar button
-    int key;                 // Qt::Key, 0 when it has no key
-    const TriText* caption;  // menu item caption, nullptr without a menu item
-    const TriText* tooltip;  // toolbar tooltip, nullptr without a button
-    std::string_view icon;   // resource path of the button image
-    bool needsTraces;        // available only once a trace group has been loaded
-    bool available;          // false while its dialog is not part of the program yet
+    int menuId;                 // 0 when the command has no menu item
+    int toolbarId;              // 0 when it has no toolbar button
+    int key;                    // Qt::Key, 0 when it has no key
+    const TriText* caption;     // menu item caption, nullptr without a menu item
+    const TriText* tooltip;     // toolbar tooltip, nullptr without a button
+    std::string_view icon;      // resource path of the button image
+    bool needsTraces;           // available only once a trace group has been loaded
+    bool available;             // false while its dialog is not part of the program yet
+    char accessKey;             // the menu caption's Alt+letter, 0 without a menu item
+    std::string_view shortcut;  // the menu item's key sequence in portable text, empty for none
 };
 
 const CommandInfo& InfoOf(Command command);
@@ -61,6 +65,7 @@ std::span<const Command> ToolbarCommands();
 
 struct MenuPopup {
     const TriText* caption;
+    char accessKey;
     std::span<const Command> items;
 };
 // The pop-up menus of the menu bar, in order; the plain items follow them.

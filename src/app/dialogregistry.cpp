@@ -1,6 +1,7 @@
 #include "app/dialogregistry.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTableView>
 #include <filesystem>
 
@@ -106,6 +107,9 @@ std::unique_ptr<QDialog> OpenBatchPreview(CLumetraDlg& window, const DialogReque
 std::unique_ptr<QDialog> OpenBidirectional(CLumetraDlg& window, const DialogRequest& request) {
     if (request.files.size() < 2) return nullptr;
     return window.CreateBidirectionalDialog(request.files[1]);
+// The question before edited traces are closed or replaced.
+std::unique_ptr<QDialog> OpenSaveQuestion(CLumetraDlg& window, const DialogRequest&) {
+    return CreateSaveQuestionBox(&window, window.SaveQuestionTexts());
 }
 
 constexpr DialogEntry kDialogs[] = {
@@ -119,6 +123,7 @@ constexpr DialogEntry kDialogs[] = {
     {"event-modify", true, OpenModifyFirstEvent},
     {"fiber-info", true, OpenFiberInformation},
     {"bidirectional", true, OpenBidirectional},
+    {"save-changes", false, OpenSaveQuestion},
 };
 
 }  // namespace

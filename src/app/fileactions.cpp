@@ -9,6 +9,7 @@
 #include "app/filelistmodel.h"
 #include "app/lumetradlg.h"
 #include "files/filenames.h"
+#include "text/historytexts.h"
 
 namespace lumetra {
 
@@ -30,15 +31,26 @@ void CLumetraDlg::OpenFileCommand() {
 }
 
 bool CLumetraDlg::LoadTraceFile(const std::string& path) {
+    if (!ConfirmReplacingChanges()) return false;
     const SessionOutcome outcome = session_.Load(path);
     Apply(outcome);
     return outcome.tracesReplaced;
 }
 
-void CLumetraDlg::SaveFileCommand() {
+bool CLumetraDlg::SaveFileCommand() {
     const QString path = prompts_->ChooseSaveFile(this, kSaveFilter);
-    if (path.isEmpty()) return;
-    Apply(session_.Save(LocalPath(path)));
+    if (path.isEmpty()) return false;
+    const SessionOutcome outcome = session_.Save(LocalPath(path));
+    Apply(outcome);
+    if (outcome.written.empty()) return false;
+    if (const auto saved = SelectText(texts::kSavedFiles, session_.Text().language)) {
+        QString report = QString::fromUtf8(*saved);
+        for (const std::string& written : outcome.written)
+            report += QLatin1Char('\n') + QFile::decodeName(written.c_str());
+        ShowMessage(report);
+    }
+    AddToFileList(outcome.written);
+    return true;
 }
 
 void CLumetraDlg::OpenTraceFile(const std::string& path) {

@@ -106,6 +106,12 @@ void CLumetraDlg::RunCommand(Command command) {
     case Command::Bidirectional:
         BidirectionalCommand();
         break;
+    case Command::Undo:
+        Apply(session_.Undo());
+        break;
+    case Command::Redo:
+        Apply(session_.Redo());
+        break;
     }
 }
 

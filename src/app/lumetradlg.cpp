@@ -70,11 +70,11 @@ CLumetraDlg::CLumetraDlg(TextSettings text, std::unique_ptr<WindowPrompts> promp
     CreateControls();
     commandBar_->MenuBar()->setFont(QApplication::font());
 
-    if (const auto caption = SelectText(texts::kWindowCaption, language)) setWindowTitle(QString::fromUtf8(*caption));
+    if (const auto caption = SelectText(texts::kWindowCaption, language)) caption_ = QString::fromUtf8(*caption);
     SetTexts();
 
     sidePanel_->Show(session_.SidePanel());
-    commandBar_->SetEnabled(session_.TracesLoaded());
+    ShowChangeState();
     ApplyLayout();
     qApp->installEventFilter(this);
 }
@@ -124,6 +124,10 @@ void CLumetraDlg::CreateControls() {
     fileModel_ = new CFileListModel(language, this);
     fileList_ = CreateReportList(client_, fileModel_, QStringLiteral("fileList"));
     connect(fileList_, &QTableView::clicked, this, [this](const QModelIndex& index) { ClickFileListRow(index.row()); });
+
+    // Tab moves between the tables and the buttons below them; the focused table is framed in the
+    // highlight colour (the buttons show their own focus).
+    client_->setStyleSheet(QStringLiteral("QTableView:focus { border: 2px solid palette(highlight); }"));
 
     fileListLabel_ = new QLabel(client_);
     fileListLabel_->setObjectName(QStringLiteral("label%1").arg(ids::kFileListLabel));
@@ -205,16 +209,14 @@ bool CLumetraDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CLumetraDlg::Apply(const SessionOutcome& outcome) {
     for (const std::string& message : outcome.messages) ShowMessage(message);
-    if (outcome.tracesReplaced) {
-        commandBar_->SetEnabled(session_.TracesLoaded());
-        eventModel_->SetHeaders(session_.Traces().condition.lengthUnit);
-    }
+    if (outcome.tracesReplaced) eventModel_->SetHeaders(session_.Traces().condition.lengthUnit);
     if (outcome.sidePanel) sidePanel_->Show(session_.SidePanel());
     if (outcome.eventRows) {
         eventModel_->ReplaceRows(session_.EventRows());
         if (eventModel_->rowCount() > 0) eventTable_->selectRow(0);
     }
     if (outcome.redraw) traceView_->update();
+    ShowChangeState();
 }
 
 void CLumetraDlg::ShowMessage(const std::string& text) {

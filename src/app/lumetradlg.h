@@ -60,8 +60,9 @@ public:
     // Adds paths to the file list without loading.
     void AddToFileList(const std::vector<std::string>& paths);
 
-    // Replaces the trace set from the file's wavelength group; true on success. Failures are
-    // reported by message boxes.
+    // Replaces the trace set from the file's wavelength group; true on success. Unsaved changes
+    // are asked about first (Cancel keeps the traces and returns false). Failures are reported by
+    // message boxes.
     bool LoadTraceFile(const std::string& path);
 
     // The automatic analysis of the current trace; its rows replace the trace's events and the
@@ -112,12 +113,16 @@ public:
     // pair; nullptr, with the reasons shown, when nothing could be averaged.
     std::unique_ptr<CBidirectionalDlg> CreateBidirectionalDialog(const std::string& pathB);
 
+    // The texts of the question before edited traces are closed or replaced.
+    SaveQuestion SaveQuestionTexts() const;
     // Why the last add or modify dialog was refused, in the window's language or, where the language
     // has no texts, in English; empty when the last one opened.
     std::string LastRefusalReason() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // With unsaved changes, closes only after the question allows it.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -132,10 +137,16 @@ private:
     int SelectedTableRow() const;
     // Refreshes the controls a session verb changed and shows its messages.
     void Apply(const SessionOutcome& outcome);
+    // lumetrachanges.cpp: the caption's unsaved mark and the enabled commands, after every verb.
+    void ShowChangeState();
+    // Before edited traces are closed or replaced: asks whether to save them. True when they may
+    // go (saved, discarded, or nothing unsaved); false on Cancel and when the save failed.
+    bool ConfirmReplacingChanges();
 
     // Commands.
     void OpenFileCommand();
-    void SaveFileCommand();
+    // True when the files were written; reports their names and lists them.
+    bool SaveFileCommand();
     void AddFilesCommand();
     void ClearFileList();
     void ClickFileListRow(int row);
@@ -166,6 +177,7 @@ private:
     QPushButton* addButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;
     const TriText* lastRefusal_ = nullptr;
+    QString caption_;  // the window caption of the language, without the unsaved mark
 };
 
 }  // namespace lumetra

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <iterator>
 
 #include "dialogs/dialogsupport.h"
 #include "model/conversions.h"
@@ -29,6 +30,15 @@ LocalDateTime LocalOf(const QDateTime& shown) {
     const QTime time = shown.time();
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
 }
+
+// Tab leaves the date and time as a whole; the arrow keys and the mouse choose its parts.
+class WholeFieldDateTimeEdit : public QDateTimeEdit {
+public:
+    using QDateTimeEdit::QDateTimeEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
 
 }  // namespace
 
@@ -61,7 +71,7 @@ CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUn
     taskId_ = AddEdit(form.taskId, "taskIdEdit");
     launchFiber_ = AddEdit(form.launchFiber, "launchFiberEdit");
     receiveFiber_ = AddEdit(form.receiveFiber, "receiveFiberEdit");
-    date_ = new QDateTimeEdit(DateTimeOf(form.date), this);
+    date_ = new WholeFieldDateTimeEdit(DateTimeOf(form.date), this);
     date_->setObjectName(QStringLiteral("dateEdit"));
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     date_->setDateTimeRange(DateTimeOf(LocalDateTimeOf(0)), DateTimeOf(LocalDateTimeOf(kLastFileTimeStamp)));
@@ -119,6 +129,11 @@ CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUn
     auto* cancel =
         Place(new QPushButton(text(texts::kFiberInfoCancel), this), QRect(width - 100, 380, 80, 30), "cancelButton");
     ok->setDefault(true);
+    // Tab follows the rows of the layout, the left field before the right one.
+    QWidget* const tabOrder[] = {cableId_,   fiberId_,     cableCode_, dataFlag_,     operatorName_,  deviceName_,
+                                 taskId_,    launchFiber_, date_,      receiveFiber_, startLocation_, endLocation_,
+                                 fiberType_, comment_,     ok,         cancel};
+    for (size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
     connect(ok, &QPushButton::clicked, this, &CFiberInformation_Set::accept);
     connect(cancel, &QPushButton::clicked, this, &CFiberInformation_Set::reject);
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdio>
 
@@ -62,6 +63,34 @@ bool DialogPrompts::ChoosePrinter(QWidget* parent, QPrinter& printer) {
 
 int WindowPrompts::RunModal(QDialog& dialog) {
     return dialog.exec();
+}
+
+std::unique_ptr<QMessageBox> CreateSaveQuestionBox(QWidget* parent, const SaveQuestion& texts) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, texts.caption, texts.question,
+                                             QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("saveQuestion"));
+    QPushButton* save = box->addButton(texts.save, QMessageBox::AcceptRole);
+    save->setObjectName(QStringLiteral("save"));
+    box->addButton(texts.discard, QMessageBox::DestructiveRole)->setObjectName(QStringLiteral("discard"));
+    QPushButton* cancel = box->addButton(texts.cancel, QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+SaveChoice AnswerOf(const QMessageBox& box) {
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) return SaveChoice::kCancel;
+    if (clicked->objectName() == QStringLiteral("save")) return SaveChoice::kSave;
+    if (clicked->objectName() == QStringLiteral("discard")) return SaveChoice::kDiscard;
+    return SaveChoice::kCancel;
+}
+
+SaveChoice WindowPrompts::AskSaveChanges(QWidget* parent, const SaveQuestion& texts) {
+    const auto box = CreateSaveQuestionBox(parent, texts);
+    RunModal(*box);
+    return AnswerOf(*box);
 }
 
 void ConsolePrompts::ShowMessage(QWidget*, const QString& text) {

@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QDialog;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -18,6 +20,23 @@ struct FileFilter {
 
 // The filter of the dialogs that open one trace file.
 FileFilter SorOpenFilter();
+// The answer to the question before edited traces are closed or replaced.
+enum class SaveChoice { kSave, kDiscard, kCancel };
+
+// The texts of that question in the window's language.
+struct SaveQuestion {
+    QString caption;
+    QString question;
+    QString save;
+    QString discard;
+    QString cancel;
+};
+
+// The question as a message box with Save, Discard and Cancel buttons (Cancel also answers Esc and
+// the close box), not yet run.
+std::unique_ptr<QMessageBox> CreateSaveQuestionBox(QWidget* parent, const SaveQuestion& texts);
+// The answer of a box made by CreateSaveQuestionBox after it ran.
+SaveChoice AnswerOf(const QMessageBox& box);
 
 class WindowPrompts {
 public:
@@ -35,6 +54,8 @@ public:
     virtual bool ChoosePrinter(QWidget*, QPrinter&) { return false; }
     // Runs a modal window (preview, batch print) to its end; its result code.
     virtual int RunModal(QDialog& dialog);
+    // Asks whether to save edited traces: the question box, run by RunModal.
+    virtual SaveChoice AskSaveChanges(QWidget* parent, const SaveQuestion& texts);
 };
 
 // The platform's file dialogs and message boxes.
@@ -54,6 +75,7 @@ public:
     QString ChooseOpenFile(QWidget*, const FileFilter&) override { return {}; }
     QStringList ChooseOpenFiles(QWidget*, const FileFilter&) override { return {}; }
     QString ChooseSaveFile(QWidget*, const FileFilter&) override { return {}; }
+    SaveChoice AskSaveChanges(QWidget*, const SaveQuestion&) override { return SaveChoice::kCancel; }
     void ShowMessage(QWidget* parent, const QString& text) override;
     void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
 };

@@ -4,6 +4,7 @@
 
 #include "analysis/analysisdriver.h"
 #include "analysis/canalyse.h"
+#include "analysis/eventtable.h"
 #include "model/conversions.h"
 #include "text/editingtexts.h"
 #include "view/traceview.h"
@@ -152,6 +153,7 @@ const TriText* DeleteEvent(TraceRecord& slot, int row, int activeMarker) {
     if (count == 0) return &texts::kDeleteNoEvents;
     if (!IsTableRow(row, count)) return &texts::kDeleteNoRow;
     const int e = EventOfRow(row, activeMarker);
+    if (IsStartEvent(slot, e)) return &texts::kDeleteStartEvent;
     std::move(slot.events.begin() + e + 1, slot.events.begin() + count, slot.events.begin() + e);
     slot.events[count - 1] = EventRecord{};
     slot.eventCount = static_cast<uint16_t>(count - 1);

@@ -56,7 +56,8 @@ bool InsertEvent(TraceRecord& slot, const EventDialogData& accepted, double spac
                  const std::array<int32_t, kMarkersPerEvent>& markers);
 
 // Deletes the event of table row `row`, recomputing the cumulative losses. Returns the message to
-// show when there is no event or the row is not a row of the table; nullptr when it deleted.
+// show when there is no event, the row is not a row of the table or its event is the start event
+// (the origin of the numbering and the link loss); nullptr when it deleted.
 const TriText* DeleteEvent(TraceRecord& slot, int row, int activeMarker);
 
 // The modify command's dialog data for table row `row`, or the message when there is no event or

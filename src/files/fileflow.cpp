@@ -132,6 +132,11 @@ std::vector<std::string> SavePathsFor(const TraceSet& set, const std::string& pa
     return paths;
 }
 
+void RecordSavedFiles(TraceSet& set, const std::vector<std::string>& paths) {
+    for (size_t k = 0; k < paths.size() && k < set.slots.size(); ++k)
+        RecordFile(set.slots[k], paths[k], FolderOf(paths[k]));
+}
+
 SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW& image) {
     SaveResult result;
     auto fail = [&](SaveStatus status, std::string detail) {

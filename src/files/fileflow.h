@@ -76,6 +76,10 @@ struct SaveResult {
 // stamp so that the files group again when opened. The set is not changed.
 SaveResult SaveTraceSet(const TraceSet& set, const std::string& path, CSorFileRW& image);
 
+// After a save: each slot's file name, folder and file time become those of the file written for
+// it (paths in slot order, as SaveResult lists them).
+void RecordSavedFiles(TraceSet& set, const std::vector<std::string>& paths);
+
 // The file names SaveTraceSet writes for the set; empty for a trace count outside 1..4.
 std::vector<std::string> SavePathsFor(const TraceSet& set, const std::string& path);
 

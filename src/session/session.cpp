@@ -11,6 +11,7 @@
 #include "model/conversions.h"
 #include "model/slotselection.h"
 #include "print/printjob.h"
+#include "session/sessionhistory.h"
 #include "text/analysistexts.h"
 #include "text/mainwindowtexts.h"
 
@@ -51,7 +52,8 @@ Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces, SessionKin
       traces_(std::move(traces)),
       files_(std::make_unique<FileWorkspace>(text_)),
       analyse_(std::make_unique<CAnalyse>()),
-      printJob_(std::make_unique<PrintJob>(text_)) {}
+      printJob_(std::make_unique<PrintJob>(text_)),
+      history_(std::make_unique<SessionHistory>()) {}
 
 Session::~Session() = default;
 
@@ -81,12 +83,12 @@ SessionOutcome Session::FillEventTable() {
     return outcome;
 }
 
-void Session::FillEventTableInto(SessionOutcome& outcome) {
+void Session::FillEventTableInto(SessionOutcome& outcome, MarkersOnEvents markers) {
     const TraceRecord& slot = traces_->Current();
     const int count = std::min<int>(slot.eventCount, kEventsPerTrace);
     if (count > 0) {
         eventMarks_ = true;
-        if (kind_ == SessionKind::kWindow) {
+        if (kind_ == SessionKind::kWindow && markers == MarkersOnEvents::kPlace) {
             view_.PlaceMarkersAt(*traces_, slot.events[0].sampleIndex,
                                  count > 1 ? slot.events[count - 1].sampleIndex : -1);
             outcome.markersMoved = true;
@@ -112,6 +114,7 @@ SessionOutcome Session::Load(const std::string& path, GroupScope scope) {
     if (!result.Replaced()) return outcome;
     tracesLoaded_ = true;
     tableEngine_ = {};
+    history_->Reset();
     outcome.tracesReplaced = true;
     bidir_ = {};
     outcome.Merge(FullView());
@@ -126,32 +129,41 @@ SessionOutcome Session::Save(const std::string& path) {
     SessionOutcome outcome;
     outcome.messages = result.messages;
     outcome.detail = result.detail;
-    if (result.Saved()) outcome.written = result.paths;
+    if (result.Saved()) {
+        outcome.written = result.paths;
+        RecordSavedFiles(*traces_, result.paths);
+        history_->MarkSaved();
+        RefreshSidePanel(outcome);
+    }
     return outcome;
 }
 
 SessionOutcome Session::ImportTextSamples(const std::string& path) {
-    SessionOutcome outcome;
-    if (lumetra::ImportTextSamples(path, *traces_))
-        outcome.redraw = true;
-    else
-        outcome.messages.emplace_back(texts::kReadFileError);
-    return outcome;
+    return Correcting([this, &path] {
+        SessionOutcome outcome;
+        if (lumetra::ImportTextSamples(path, *traces_))
+            outcome.redraw = true;
+        else
+            outcome.messages.emplace_back(texts::kReadFileError);
+        return outcome;
+    });
 }
 
 SessionOutcome Session::Analyse() {
-    SessionOutcome outcome;
-    if (traces_->traceCount == 0) return outcome;
-    eventMarks_ = false;
-    const AnalysisOutcome run = RunAnalysisWith(engine_, *traces_, *analyse_);
-    if (run.ran) tableEngine_[traces_->currentSlot] = engine_;
-    if (run.LaunchReceiveFailed()) {
-        if (const auto text = SelectText(texts::kLaunchReceiveFailed, text_.language))
-            outcome.messages.emplace_back(*text);
-    }
-    selectedEventRow_ = 0;
-    FillEventTableInto(outcome);
-    return outcome;
+    return Correcting([this] {
+        SessionOutcome outcome;
+        if (traces_->traceCount == 0) return outcome;
+        eventMarks_ = false;
+        const AnalysisOutcome run = RunAnalysisWith(engine_, *traces_, *analyse_);
+        if (run.ran) tableEngine_[traces_->currentSlot] = engine_;
+        if (run.LaunchReceiveFailed()) {
+            if (const auto text = SelectText(texts::kLaunchReceiveFailed, text_.language))
+                outcome.messages.emplace_back(*text);
+        }
+        selectedEventRow_ = 0;
+        FillEventTableInto(outcome);
+        return outcome;
+    });
 }
 
 SessionOutcome Session::SetAnalysisEngine(AnalysisEngine engine) {
@@ -168,18 +180,20 @@ SessionOutcome Session::SelectSlot(int slot) {
     RefreshSidePanel(outcome);
     outcome.redraw = true;
     selectedEventRow_ = 0;
-    FillEventTableInto(outcome);
+    FillEventTableInto(outcome, MarkersOnEvents::kKeep);
     return outcome;
 }
 
 SessionOutcome Session::AnalyseEverySlot() {
-    SessionOutcome outcome;
-    for (int slot = 0; slot < traces_->traceCount; ++slot) {
-        outcome.Merge(SelectSlot(slot));
-        outcome.Merge(Analyse());
-    }
-    if (traces_->traceCount > 0) outcome.Merge(SelectSlot(0));
-    return outcome;
+    return Correcting([this] {
+        SessionOutcome outcome;
+        for (int slot = 0; slot < traces_->traceCount; ++slot) {
+            outcome.Merge(SelectSlot(slot));
+            outcome.Merge(Analyse());
+        }
+        if (traces_->traceCount > 0) outcome.Merge(SelectSlot(0));
+        return outcome;
+    });
 }
 
 SessionOutcome Session::NextCurve() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ namespace lumetra {
 
 class CAnalyse;
 class PrintJob;
+class SessionHistory;
 struct FileWorkspace;
 struct PrintRequest;
 
@@ -88,6 +90,20 @@ public:
     std::vector<EventTableRow> EventRows() const;
     SidePanelTexts SidePanel() const;
 
+    // Unsaved changes and undo. Every correcting verb (the analyses, thresholds, adding, deleting
+    // and modifying events, fiber information, the text import) that changes the samples, events,
+    // fiber information or thresholds of the set is one step of the history; a verb that changes
+    // none of them (an analysis giving the same rows, a refusal) is none. A load forgets the
+    // history; a load and a successful save make the set the saved one.
+    bool HasUnsavedChanges() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The set as it was before the last step (after the last undone step for Redo), with its
+    // markers and current trace; the event table is refilled and the view keeps its scale.
+    // Nothing when there is no step.
+    SessionOutcome Undo();
+    SessionOutcome Redo();
+
     // Files. Load replaces the trace set with the file's wavelength group (or, for kFileAlone, the
     // file alone); on success it shows the whole trace, refreshes the side panel and refills the
     // event table (markers on the first and the last stored event). A failed load changes nothing
@@ -114,6 +130,7 @@ public:
     // first and the last one and the event marks are shown.
     SessionOutcome FillEventTable();
     // "Change Curve": the next loaded trace becomes current (nothing with fewer than two traces).
+    // The view and the markers stay where they are; the event table shows the new trace's rows.
     SessionOutcome NextCurve();
     // Makes a loaded slot current as NextCurve does; refused for an empty slot.
     SessionOutcome SelectSlot(int slot);
@@ -218,7 +235,14 @@ public:
 private:
     // Refreshes what the side panel shows: indices it cannot show are replaced first.
     void RefreshSidePanel(SessionOutcome& outcome);
-    void FillEventTableInto(SessionOutcome& outcome);
+    enum class MarkersOnEvents { kPlace, kKeep };
+    void FillEventTableInto(SessionOutcome& outcome, MarkersOnEvents markers = MarkersOnEvents::kPlace);
+    // Runs a correcting verb and records the set from before it (before, or the set now when
+    // before is null) as an undo step when the verb changed the corrections. A verb run inside
+    // another adds no step of its own. Forgets the set kept by ProposeEvent.
+    SessionOutcome Correcting(const std::function<SessionOutcome()>& verb, std::unique_ptr<TraceSet> before = nullptr);
+    // After the set was exchanged with a step of the history.
+    SessionOutcome ShowRestoredSet();
     SessionOutcome FromView(const ViewOutcome& view, bool markersMoved);
 
     SessionOutcome Refusal(std::string message) const;
@@ -231,6 +255,9 @@ private:
     std::unique_ptr<FileWorkspace> files_;
     std::unique_ptr<CAnalyse> analyse_;  // the one analysis object, reused by every run
     std::unique_ptr<PrintJob> printJob_;
+    std::unique_ptr<SessionHistory> history_;
+    bool correcting_ = false;                   // a correcting verb is running
+    std::unique_ptr<TraceSet> beforeProposal_;  // the set before the last ProposeEvent's trial
     TraceView view_;
     bool tracesLoaded_ = false;
     bool eventMarks_ = false;

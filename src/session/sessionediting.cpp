@@ -32,18 +32,24 @@ SessionOutcome Session::PlaceActiveMarker(int sample) {
 }
 
 SessionOutcome Session::SetThresholds(const AnalysisThresholds& thresholds) {
-    traces_->thresholds = thresholds;
-    return Analyse();
+    return Correcting([this, &thresholds] {
+        traces_->thresholds = thresholds;
+        return Analyse();
+    });
 }
 
 SessionOutcome Session::StoreThresholds(const ThresholdFields& typed) {
     const ThresholdCheck check = CheckThresholds(typed);
     if (!check.accepted) return Refusal(MessageOf(check.refusal));
-    traces_->thresholds = check.values;
-    return {};
+    return Correcting([this, &check] {
+        traces_->thresholds = check.values;
+        return SessionOutcome{};
+    });
 }
 
 SessionOutcome Session::ProposeEvent() {
+    // The trial leaves its marker columns in the rows; an undo of the add goes back before them.
+    beforeProposal_ = std::make_unique<TraceSet>(*traces_);
     proposal_ = lumetra::ProposeEvent(*traces_, *analyse_, MarkerSample(*traces_, view_.activeMarker));
     if (proposal_.refusal != nullptr) return Refusal(MessageOf(proposal_.refusal));
     SessionOutcome outcome;
@@ -52,18 +58,24 @@ SessionOutcome Session::ProposeEvent() {
 }
 
 SessionOutcome Session::AddEvent(const EventDialogData& accepted) {
-    TraceRecord& slot = traces_->Current();
-    if (!InsertEvent(slot, accepted, CurrentSpacing(*traces_), proposal_.markers)) return {};
-    selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
-    return FillEventTable();
+    return Correcting(
+        [this, &accepted] {
+            TraceRecord& slot = traces_->Current();
+            if (!InsertEvent(slot, accepted, CurrentSpacing(*traces_), proposal_.markers)) return SessionOutcome{};
+            selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
+            return FillEventTable();
+        },
+        std::move(beforeProposal_));
 }
 
 SessionOutcome Session::DeleteEvent(int row) {
-    TraceRecord& slot = traces_->Current();
-    if (const TriText* refusal = lumetra::DeleteEvent(slot, row, view_.activeMarker))
-        return Refusal(MessageOf(refusal));
-    selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
-    return FillEventTable();
+    return Correcting([this, row] {
+        TraceRecord& slot = traces_->Current();
+        if (const TriText* refusal = lumetra::DeleteEvent(slot, row, view_.activeMarker))
+            return Refusal(MessageOf(refusal));
+        selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
+        return FillEventTable();
+    });
 }
 
 ModifyStart Session::PrepareModify(int row) const {
@@ -71,10 +83,12 @@ ModifyStart Session::PrepareModify(int row) const {
 }
 
 SessionOutcome Session::ModifyEvent(const EventDialogData& accepted) {
-    TraceRecord& slot = traces_->Current();
-    ApplyModify(slot, accepted, CurrentSpacing(*traces_));
-    selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
-    return FillEventTable();
+    return Correcting([this, &accepted] {
+        TraceRecord& slot = traces_->Current();
+        ApplyModify(slot, accepted, CurrentSpacing(*traces_));
+        selectedEventRow_ = KeptTableRow(selectedEventRow_, slot.eventCount);
+        return FillEventTable();
+    });
 }
 
 FiberInfoForm Session::FiberInformation() const {
@@ -89,23 +103,27 @@ std::optional<std::string> Session::CheckFiberInformation(const FiberInfoForm& f
 
 SessionOutcome Session::StoreFiberInformation(const FiberInfoForm& form) {
     if (std::optional<std::string> refusal = CheckFiberInformation(form)) return Refusal(std::move(*refusal));
-    const bool lengthsChanged = StoreFiberInfo(*traces_, traces_->currentSlot, form);
-    SessionOutcome outcome;
-    RefreshSidePanel(outcome);
-    if (lengthsChanged) outcome.Merge(Analyse());
-    return outcome;
+    return Correcting([this, &form] {
+        const bool lengthsChanged = StoreFiberInfo(*traces_, traces_->currentSlot, form);
+        SessionOutcome outcome;
+        RefreshSidePanel(outcome);
+        if (lengthsChanged) outcome.Merge(Analyse());
+        return outcome;
+    });
 }
 
 SessionOutcome Session::EditFiberInformationOfEverySlot(const FiberInfoEdits& edits) {
-    for (int slot = 0; slot < traces_->traceCount; ++slot) {
-        if (const std::optional<FiberInfoRefusal> refusal = StoreFiberInfoEdits(*traces_, slot, edits, text_)) {
-            const UiLanguage language = text_.language == kLanguageNone ? kLanguageEnglish : text_.language;
-            return Refusal(FiberInfoRefusalText(*refusal, language));
+    return Correcting([this, &edits] {
+        for (int slot = 0; slot < traces_->traceCount; ++slot) {
+            if (const std::optional<FiberInfoRefusal> refusal = StoreFiberInfoEdits(*traces_, slot, edits, text_)) {
+                const UiLanguage language = text_.language == kLanguageNone ? kLanguageEnglish : text_.language;
+                return Refusal(FiberInfoRefusalText(*refusal, language));
+            }
         }
-    }
-    SessionOutcome outcome;
-    RefreshSidePanel(outcome);
-    return outcome;
+        SessionOutcome outcome;
+        RefreshSidePanel(outcome);
+        return outcome;
+    });
 }
 
 }  // namespace lumetra

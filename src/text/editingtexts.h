@@ -13,6 +13,8 @@ inline constexpr TriText kEventTooClose{
 inline constexpr TriText kDeleteNoEvents{"Not have event points!", "当前曲线没有事件点！", "當前曲線沒有事件點！"};
 inline constexpr TriText kDeleteNoRow{"Please choice one event point from event table!",
                                       "请先从事件表中选择需要删除的事件点！", "請先從事件表中選擇需要刪除的事件點！"};
+inline constexpr TriText kDeleteStartEvent{"The Start event cannot be deleted!", "光纤起点不能删除！",
+                                           "光纖起點不能刪除！"};
 inline constexpr TriText kModifyNoEvents{"Not have event points!", "当前没有可修改的事件点！",
                                          "當前沒有可修改的事件點！"};
 inline constexpr TriText kModifyNoRow{"Please choice one event point from event table!",
