@@ -17,13 +17,13 @@
 
 #include "analysis/eventtable.h"
 #include "app/lumetradlg.h"
+#include "controls/traceviewwidget.h"
 #include "files/fileflow.h"
 #include "gui_support.h"
 #include "model/conversions.h"
 #include "model/slotselection.h"
 #include "sorfixture.h"
 #include "text/language.h"
-#include "controls/traceviewwidget.h"
 
 namespace lumetra {
 namespace {
@@ -129,6 +129,8 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
         {"Event Analyse Operator",
          {{32827, "Threshold", false},
           {32819, "Analyse", false},
+          {32830, "Standard analysis", true},
+          {32831, "Enhanced analysis", true},
           {32820, "Add Event Point", false},
           {32821, "Delete Event Point", false},
           {32822, "Change Event Point", false}}},
@@ -150,6 +152,18 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
     EXPECT_FALSE(bar[4]->isEnabled());
     EXPECT_EQ(bar[5]->text(), "About");
     EXPECT_TRUE(bar[5]->isEnabled());
+}
+
+TEST_F(MainWindowTest, AnalysisEngineItemsAreACheckedPairThatSetTheSessionsEngine) {
+    EXPECT_TRUE(MenuItem(32830)->isChecked());
+    EXPECT_FALSE(MenuItem(32831)->isChecked());
+    MenuItem(32831)->trigger();
+    EXPECT_TRUE(MenuItem(32831)->isChecked());
+    EXPECT_FALSE(MenuItem(32830)->isChecked());
+    EXPECT_EQ(window_->CurrentSession().Engine(), AnalysisEngine::kEnhanced);
+    MenuItem(32830)->trigger();
+    EXPECT_TRUE(MenuItem(32830)->isChecked());
+    EXPECT_EQ(window_->CurrentSession().Engine(), AnalysisEngine::kStandard);
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsWithTooltipsAndOnlyOpenEnabledAtStart) {
