@@ -1,6 +1,7 @@
-// The whole analysis of one trace, as the "Analyse" command runs it: the general path on a metro span
-// (range index 5), the long-pulse path on an unrepeatered span (range index 9, 20 us pulse), and
-// slot 0 of our demo file and of every shared real instrument file (LUMETRA_CORPUS_DIR, when set).
+// The whole analysis of one trace by each engine, as the "Analyse" command runs it: a metro span
+// (range index 5), an unrepeatered span (range index 9, 20 us pulse), and slot 0 of our demo file
+// and of every shared real instrument file (LUMETRA_CORPUS_DIR, when set). Names end in /standard
+// or /enhanced.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysisdriver.h"
+#include "analysis/analysisengine.h"
 #include "files/fileflow.h"
 #include "sim/scenariolibrary.h"
 #include "sim/simulatedset.h"
@@ -19,16 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void AnalyseSet(benchmark::State& state, lumetra::TraceSet& set) {
+using lumetra::AnalysisEngine;
+
+void AnalyseSet(benchmark::State& state, lumetra::TraceSet& set, AnalysisEngine engine) {
     auto analyse = std::make_unique<lumetra::CAnalyse>();
     for (auto _ : state) {
-        lumetra::RunAnalysis(set, *analyse);
+        lumetra::RunAnalysisWith(engine, set, *analyse);
         benchmark::DoNotOptimize(set.Current().eventCount);
     }
     state.counters["events"] = set.Current().eventCount;
 }
 
-void AnalyseScenario(benchmark::State& state, const char* name) {
+void AnalyseScenario(benchmark::State& state, const char* name, AnalysisEngine engine) {
     lumetra::sim::Scenario scenario;
     std::string error;
     if (!lumetra::sim::LoadScenario(name, scenario, error)) {
@@ -37,28 +40,27 @@ void AnalyseScenario(benchmark::State& state, const char* name) {
     }
     auto set = std::make_unique<lumetra::TraceSet>();
     lumetra::sim::FillTraceSet(scenario, lumetra::sim::Simulate(scenario, scenario.seed), *set);
-    AnalyseSet(state, *set);
+    AnalyseSet(state, *set, engine);
 }
 
-void AnalyseFile(benchmark::State& state, const std::string& path) {
+void AnalyseFile(benchmark::State& state, const std::string& path, AnalysisEngine engine) {
     auto set = std::make_unique<lumetra::TraceSet>();
     lumetra::FileWorkspace work{lumetra::TextSettings{}};
     if (!lumetra::LoadTraceFile(*set, path, work).Replaced()) {
         state.SkipWithError("unreadable");
         return;
     }
-    AnalyseSet(state, *set);
+    AnalyseSet(state, *set, engine);
 }
 
-void AnalyseGeneralPathRange5(benchmark::State& state) {
-    AnalyseScenario(state, "r5-metro-1490-320ns");
-}
-BENCHMARK(AnalyseGeneralPathRange5)->Unit(benchmark::kMillisecond);
-
-void AnalyseLongPulsePathRange9(benchmark::State& state) {
-    AnalyseScenario(state, "r9-submarine-1550-20us");
-}
-BENCHMARK(AnalyseLongPulsePathRange9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalyseScenario, Range5 / standard, "r5-metro-1490-320ns", AnalysisEngine::kStandard)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalyseScenario, Range5 / enhanced, "r5-metro-1490-320ns", AnalysisEngine::kEnhanced)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalyseScenario, Range9 / standard, "r9-submarine-1550-20us", AnalysisEngine::kStandard)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalyseScenario, Range9 / enhanced, "r9-submarine-1550-20us", AnalysisEngine::kEnhanced)
+    ->Unit(benchmark::kMillisecond);
 
 // One AnalyseFile case per trace file, registered before main runs the benchmarks.
 bool RegisterFiles() {
@@ -72,8 +74,12 @@ bool RegisterFiles() {
         files.insert(files.end(), real.begin(), real.end());
     }
     for (const fs::path& file : files) {
-        benchmark::RegisterBenchmark(("AnalyseFile/" + file.filename().string()).c_str(), AnalyseFile, file.string())
-            ->Unit(benchmark::kMillisecond);
+        for (const AnalysisEngine engine : {AnalysisEngine::kStandard, AnalysisEngine::kEnhanced}) {
+            const std::string name =
+                "AnalyseFile/" + file.filename().string() + "/" + std::string(lumetra::EngineName(engine));
+            benchmark::RegisterBenchmark(name.c_str(), AnalyseFile, file.string(), engine)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }

@@ -84,6 +84,17 @@ TEST(CliAnalyse, ExitCodes) {
     EXPECT_NE(beyond.err.find("slot 2"), std::string::npos) << beyond.err;
 }
 
+TEST(CliAnalyse, EngineOptionChoosesTheAnalysis) {
+    const test::CliRun byDefault = RunCli({"analyse", kDemo1550, "--csv"});
+    EXPECT_EQ(RunCli({"analyse", kDemo1550, "--csv", "--engine", "standard"}).out, byDefault.out);
+    const test::CliRun enhanced = RunCli({"analyse", kDemo1550, "--csv", "--engine=enhanced"});
+    EXPECT_EQ(enhanced.exitCode, 0) << enhanced.err;
+    EXPECT_NE(enhanced.out.find("End"), std::string::npos) << enhanced.out;
+    const test::CliRun unknown = RunCli({"analyse", kDemo1550, "--engine", "best"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("standard or enhanced"), std::string::npos) << unknown.err;
+}
+
 TEST(CliAnalyse, AFailedLaunchPointPrintsTheMessageAndStillTheTable) {
     // The demo trace with a launch fiber of about 10 samples, saved as a single trace.
     auto set = std::make_unique<TraceSet>();

@@ -1,4 +1,4 @@
-// The whole analysis (detection, refinement, clean-up, launch/receive points, measurement) on
+// The whole analysis of both engines (detection, refinement, clean-up, launch/receive points, measurement) on
 // random and degenerate traces with plausible and implausible settings: it must stay inside the trace
 // (the sanitizer build checks every access), leave event rows in range and repeat itself.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysisdriver.h"
+#include "analysis/analysisengine.h"
 #include "model/conversions.h"
 #include "robustnesstraces.h"
 
@@ -86,7 +86,9 @@ bool SameRows(const TraceRecord& a, const TraceRecord& b) {
     return true;
 }
 
-TEST(AnalysisRobustness, StaysInsideTheTraceAndRepeatsItself) {
+class AnalysisRobustness : public testing::TestWithParam<AnalysisEngine> {};
+
+TEST_P(AnalysisRobustness, StaysInsideTheTraceAndRepeatsItself) {
     std::vector<test::TraceCase> cases = test::DegenerateTraces();
     for (test::TraceCase& c : test::RandomSimulatedTraces(140)) cases.push_back(std::move(c));
     ASSERT_GE(cases.size(), 300u);
@@ -97,13 +99,19 @@ TEST(AnalysisRobustness, StaysInsideTheTraceAndRepeatsItself) {
         const Settings settings = SettingsFor(static_cast<int>(n));
         const std::string what = cases[n].name + " with settings " + std::to_string(n);
         Fill(*set, cases[n], settings);
-        RunAnalysis(*set, *a, settings.purpose);
+        RunAnalysisWith(GetParam(), *set, *a, settings.purpose);
         CheckRows(set->slots[0], what);
         const TraceRecord first = set->slots[0];
-        RunAnalysis(*set, *a, settings.purpose);
+        RunAnalysisWith(GetParam(), *set, *a, settings.purpose);
         ASSERT_TRUE(SameRows(set->slots[0], first)) << what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, AnalysisRobustness,
+                         testing::Values(AnalysisEngine::kStandard, AnalysisEngine::kEnhanced),
+                         [](const testing::TestParamInfo<AnalysisEngine>& info) {
+                             return std::string(EngineName(info.param));
+                         });
 
 }  // namespace
 }  // namespace lumetra

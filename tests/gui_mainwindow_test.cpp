@@ -136,6 +136,8 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
         {"Event Analyse Operator",
          {{32827, "Threshold", false},
           {32819, "Analyse", false},
+          {32830, "Standard analysis", true},
+          {32831, "Enhanced analysis", true},
           {32820, "Add Event Point", false},
           {32821, "Delete Event Point", false},
           {32822, "Change Event Point", false},
@@ -161,6 +163,18 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
     EXPECT_FALSE(bar[4]->isEnabled());
     EXPECT_EQ(WithoutAccessKey(bar[5]->text()), "About");
     EXPECT_TRUE(bar[5]->isEnabled());
+}
+
+TEST_F(MainWindowTest, AnalysisEngineItemsAreACheckedPairThatSetTheSessionsEngine) {
+    EXPECT_TRUE(MenuItem(32830)->isChecked());
+    EXPECT_FALSE(MenuItem(32831)->isChecked());
+    MenuItem(32831)->trigger();
+    EXPECT_TRUE(MenuItem(32831)->isChecked());
+    EXPECT_FALSE(MenuItem(32830)->isChecked());
+    EXPECT_EQ(window_->CurrentSession().Engine(), AnalysisEngine::kEnhanced);
+    MenuItem(32830)->trigger();
+    EXPECT_TRUE(MenuItem(32830)->isChecked());
+    EXPECT_EQ(window_->CurrentSession().Engine(), AnalysisEngine::kStandard);
 }
 
 TEST_F(MainWindowTest, ToolbarButtonsWithTooltipsAndOnlyOpenEnabledAtStart) {

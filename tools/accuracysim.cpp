@@ -15,7 +15,6 @@ namespace {
 // The scenario as another supplier's instrument scales it: every level 17 dB higher (launch near
 // 62 dB, floor near 20 dB), the receiver clipping at the top of the sample range.
 sim::Scenario OtherSupplierScale(sim::Scenario scenario) {
-    if (scenario.supplier != "QUARLO") return scenario;
     constexpr double kRaiseDb = 17;
     scenario.launchLevelDb += kRaiseDb;
     scenario.noiseFloorDb += kRaiseDb;
@@ -110,7 +109,9 @@ void CompareSimulated(const Options& options, std::array<SimulatedTally, 2>& tot
             std::fprintf(stderr, "lumetra-accuracy: %s\n", error.c_str());
             continue;
         }
-        for (const sim::Scenario& scenario : {own, OtherSupplierScale(own)}) {
+        std::vector<sim::Scenario> scales = {own};
+        if (own.supplier == "QUARLO") scales.push_back(OtherSupplierScale(own));
+        for (const sim::Scenario& scenario : scales) {
             std::array<SimulatedTally, 2> sums{};
             for (int seed = 1; seed <= options.seeds; ++seed) {
                 const sim::SimulatedTrace trace = sim::Simulate(scenario, static_cast<uint32_t>(seed));

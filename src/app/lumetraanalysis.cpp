@@ -1,4 +1,5 @@
 // The analysis side of the main window: the "Analyse" command and the event table.
+#include "app/commandbar.h"
 #include "app/lumetradlg.h"
 
 namespace lumetra {

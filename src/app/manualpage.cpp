@@ -11,7 +11,7 @@ std::string DesktopManualPage() {
     page.name = "lumetra";
     page.summary = "view, analyse and save OTDR traces (SR-4731 .sor files)";
     page.source = std::string("Lumetra ") + LumetraVersion();
-    page.synopsis = {"lumetra [--language L] [--codepage C] [--analyse] [FILE.sor...]",
+    page.synopsis = {"lumetra [--language L] [--codepage C] [--analyse] [--engine standard|enhanced] [FILE.sor...]",
                      "lumetra [--analyse] --screenshot OUT.png [--size WxH] [FILE.sor...]",
                      "lumetra --help | --version | --man"};
     manual::ManSection description{"DESCRIPTION", {}, {}};

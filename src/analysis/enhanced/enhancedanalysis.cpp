@@ -89,7 +89,8 @@ EventRecord FrontPanelRow(const SampleArray& samples, const AnalysisInputs& in, 
 void WriteRows(TraceRecord& slot, const std::vector<MeasuredEvent>& events, const AnalysisInputs& in,
                const Acquisition& acq) {
     slot.events[0] = FrontPanelRow(slot.samples, in, acq);
-    const int count = std::min<int>(static_cast<int>(events.size()), kEventsPerTrace - 1);
+    // At most as many rows as the event list of an edit can hold.
+    const int count = std::min<int>(static_cast<int>(events.size()), kEventListCapacity - 1);
     const double kmPerSample = acq.spacingM * acq.helixFactor / 1000;
     for (int k = 1; k <= count; ++k) {
         const MeasuredEvent& e = events[static_cast<size_t>(k - 1)];

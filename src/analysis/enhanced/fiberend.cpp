@@ -35,6 +35,17 @@ int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const No
     return std::min(n - 1, std::max(i + h, peakAt + acq.settleSamples));
 }
 
+// The trace keeps falling faster than fiber from `from` to `to`: a recovery tail or the fall into
+// the noise, with no stretch of backscatter in it.
+bool FallsAllTheWay(const TraceLevels& levels, const Acquisition& acq, int from, int to) {
+    const int length = std::max(4 * acq.settleSamples, 32);
+    for (int j = from; j + 2 * length <= to; j += length) {
+        const double fall = levels.Mean(j, j + length) - levels.Mean(j + length, j + 2 * length);
+        if (fall < 3 * acq.typicalDbPerSample * length + 0.05) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise) {
@@ -49,10 +60,16 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     const Line tailLine = levels.Fit(n - tail, n);
     if (std::fabs(tailLine.slope * tail) > std::max(3 * noise.floorSigmaDb, 0.3)) return bounds;
 
-    const int h = std::clamp(acq.pulseSamples, 16, n);
+    const int h = std::clamp(acq.pulseSamples, 16, std::max(16, tail / 2));
     std::vector<double> smoothed;
     for (int i = n - tail; i + h <= n; ++i) smoothed.push_back(levels.Mean(i, i + h));
-    const double threshold = noise.floorDb + std::max(4 * RobustSpread(smoothed), 0.1);
+    // Fiber stands above nearly all of the floor's smoothed values: the floor of a real instrument
+    // is often far from Gaussian (samples clipped at 0 dB between bursts), so its high quantile
+    // says more than a multiple of its spread.
+    if (smoothed.empty()) return bounds;
+    const auto quantile = smoothed.begin() + static_cast<std::ptrdiff_t>(smoothed.size() * 995 / 1000);
+    std::nth_element(smoothed.begin(), quantile, smoothed.end());
+    const double threshold = std::max(*quantile, noise.floorDb) + 0.1;
     const int quietRun = std::max(4 * acq.settleSamples, 64);
     int run = 0;
     for (int i = bounds.firstClear; i + h <= n; ++i) {
@@ -76,7 +93,7 @@ FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const
         // The backscatter does not come back after it: the level just after lies nearer the floor.
         const double after = levels.Mean(it->clearAfter, it->clearAfter + std::max(acq.settleSamples, 16));
         if (it->clearAfter + 2 * acq.settleSamples + 16 >= z ||
-            it->baseDb - after > 0.5 * (it->baseDb - noise.floorDb)) {
+            it->baseDb - after > 0.5 * (it->baseDb - noise.floorDb) || FallsAllTheWay(levels, acq, it->clearAfter, z)) {
             end = *it;
             end.end = true;
             return end;

@@ -44,7 +44,8 @@ std::vector<double> SpreadAlong(const std::vector<double>& statistic, const std:
         if (before >= 0 && after >= 0) s = s < 0 ? std::max(before, after) : std::min(s, std::max(before, after));
         if (s < 0) s = 1e9;  // too few values to tell noise from signal: nothing passes
         const size_t stop = b + 1 < starts.size() ? starts[b + 1] : statistic.size();
-        std::fill(along.begin() + static_cast<std::ptrdiff_t>(starts[b]), along.begin() + static_cast<std::ptrdiff_t>(stop), s);
+        std::fill(along.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+                  along.begin() + static_cast<std::ptrdiff_t>(stop), s);
     }
     return along;
 }

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // Reflections: the mean over half a pulse against the line of the backscatter just before it. The
 // bump statistic is held to a constant false-alarm rate: its threshold is a multiple of its own
 // robust spread in each block, so that a noisier stretch (far along the fiber) asks for a taller
@@ -93,12 +91,14 @@ private:
         next = std::max(clear, i + 1);
         // A level that stays up after the top is a step up, not a reflection.
         const double after = y.Mean(clear, clear + h) - base.At(clear);
-        if (std::getenv("ENGDBG")) std::fprintf(stderr, "describe i=%d peakAt=%d height=%.3f thr=%.3f clear=%d after=%.3f\n", i, peakAt, height, threshold, clear, after);
         // The top stands above the backscatter just before the start, not only above a line that a
         // loss's transition before it may have tilted.
-        const double before = y.Mean(std::max(bounds.firstClear, start - half - 2), std::max(bounds.firstClear + 1, start - 1));
-        if (after > 0.6 * height || height <= threshold || y[peakAt] - before <= threshold) {
-            next = i + 1;
+        const double before =
+            y.Mean(std::max(bounds.firstClear, start - half - 2), std::max(bounds.firstClear + 1, start - 1));
+        // And the trace falls back from the top: a gainer's level stays up.
+        const double fall = y[peakAt] - y.Mean(clear, clear + h);
+        if (after > 0.6 * height || fall < 0.5 * height || height <= threshold || y[peakAt] - before <= threshold) {
+            next = i + half;  // the next try starts past this one's top
             return false;
         }
         event.position = start;

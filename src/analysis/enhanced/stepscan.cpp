@@ -6,6 +6,7 @@
 // an event best, to the coarsest, which finds the smallest steps on noisy fiber.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "analysis/enhanced/stages.h"
 
@@ -15,6 +16,23 @@ namespace {
 constexpr double kFalseAlarmSpreads = 5.0;
 constexpr double kSmallestStepDb = 0.02;
 constexpr int kLargestWindow = 2048;
+
+// The largest value within `radius` places of each value, by a monotonic queue in one pass.
+std::vector<double> SlidingMaximum(const std::vector<double>& values, size_t radius) {
+    std::vector<double> largest(values.size(), 0.0);
+    std::deque<size_t> queue;  // indices of decreasing values
+    size_t next = 0;           // next index to enter the window
+    for (size_t k = 0; k < values.size(); ++k) {
+        const size_t last = std::min(values.size() - 1, k + radius);
+        for (; next <= last; ++next) {
+            while (!queue.empty() && values[queue.back()] <= values[next]) queue.pop_back();
+            queue.push_back(next);
+        }
+        while (queue.front() + radius < k) queue.pop_front();
+        largest[k] = values[queue.front()];
+    }
+    return largest;
+}
 
 struct Candidate {
     int position = 0;
@@ -107,7 +125,10 @@ private:
         if (last <= first) return {};
         std::vector<double> steps(static_cast<size_t>(last - first), 0.0);
         std::vector<bool> valid(steps.size(), false);
-        for (int p = first; p < last; ++p) {
+        // The statistic of a long window changes slowly: a few samples per window are enough, and
+        // the localisation places the step to the sample.
+        const int stride = std::max(1, w / 32);
+        for (int p = first; p < last; p += stride) {
             const size_t k = static_cast<size_t>(p - first);
             valid[k] = !inside[static_cast<size_t>(p)] && Step(p, w, steps[k]);
         }
@@ -115,17 +136,16 @@ private:
         const std::vector<double> spread = SpreadAlong(steps, valid, static_cast<size_t>(std::max(1024, 4 * w)));
         std::vector<Candidate> found;
         const int radius = std::max(gap, w / 2);
+        std::vector<double> magnitudes(steps.size(), 0.0);
+        for (size_t k = 0; k < steps.size(); ++k) magnitudes[k] = valid[k] ? std::fabs(steps[k]) : 0.0;
+        const std::vector<double> largest = SlidingMaximum(magnitudes, static_cast<size_t>(radius));
         for (size_t k = 0; k < steps.size(); ++k) {
-            const double magnitude = std::fabs(steps[k]);
             const double threshold = std::max(kFalseAlarmSpreads * spread[k], kSmallestStepDb);
-            if (!valid[k] || magnitude <= threshold) continue;
-            bool extreme = true;
-            const size_t lo = k >= static_cast<size_t>(radius) ? k - static_cast<size_t>(radius) : 0;
-            const size_t hi = std::min(steps.size() - 1, k + static_cast<size_t>(radius));
-            for (size_t j = lo; j <= hi && extreme; ++j) {
-                extreme = !valid[j] || std::fabs(steps[j]) < magnitude || (std::fabs(steps[j]) == magnitude && j >= k);
-            }
-            if (extreme) found.push_back({first + static_cast<int>(k), w, magnitude / threshold});
+            if (!valid[k] || magnitudes[k] <= threshold || magnitudes[k] < largest[k]) continue;
+            const int position = first + static_cast<int>(k);
+            // A flat top of equal values gives its first sample only.
+            if (!found.empty() && position - found.back().position <= radius) continue;
+            found.push_back({position, w, magnitudes[k] / threshold});
         }
         return found;
     }

@@ -1,0 +1,169 @@
+// The enhanced analysis on simulated traces whose events are known: each stage's result found in
+// the event rows it writes (a level step at its place with its loss, the end at the noise, a ghost
+// left out, a gainer measured, a saturated reflection), the engine chosen through the session, and
+// degenerate traces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "analysis/analysisengine.h"
+#include "robustnesstraces.h"
+#include "session/session.h"
+#include "sim/simulatedset.h"
+
+namespace lumetra {
+namespace {
+
+sim::Scenario Span(uint16_t range, uint16_t pulseNs, double lengthKm) {
+    sim::Scenario s;
+    s.name = "span";
+    s.rangeIndex = range;
+    s.pulseWidthNs = pulseNs;
+    s.fiberLengthKm = lengthKm;
+    return s;
+}
+
+sim::SimEvent Event(sim::SimEventKind kind, double km, double lossDb, std::optional<double> reflectance = {}) {
+    return {kind, km, lossDb, reflectance};
+}
+
+struct Analysed {
+    std::unique_ptr<TraceSet> set = std::make_unique<TraceSet>();
+    sim::SimulatedTrace trace;
+    int pulseSamples = 1;
+    const TraceRecord& Slot() const { return set->Current(); }
+    // The row within one pulse (at least 5 samples) of a sample; nullptr when there is none.
+    const EventRecord* RowNear(int sample) const {
+        for (int k = 1; k < Slot().eventCount; ++k) {
+            if (std::abs(Slot().events[k].sampleIndex - sample) <= std::max(5, pulseSamples)) return &Slot().events[k];
+        }
+        return nullptr;
+    }
+};
+
+Analysed AnalyseEnhanced(const sim::Scenario& scenario, uint32_t seed = 3) {
+    Analysed a;
+    a.trace = sim::Simulate(scenario, seed);
+    sim::FillTraceSet(scenario, a.trace, *a.set);
+    a.pulseSamples =
+        static_cast<int>(scenario.pulseWidthNs * sim::PulseMetresPerNs(scenario.groupIndex) / a.trace.spacingM + 0.5);
+    CAnalyse analyse;
+    RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+    return a;
+}
+
+int TruthSample(const Analysed& a, sim::SimEventKind kind) {
+    for (const sim::GroundTruthEvent& e : a.trace.events) {
+        if (e.kind == kind) return e.sampleIndex;
+    }
+    return -1;
+}
+
+TEST(EnhancedAnalysis, FindsLevelStepsAtTheirPlaceWithTheirLoss) {
+    struct Case {
+        uint16_t range, pulseNs;
+        double lengthKm, spliceKm, lossDb;
+    } const cases[] = {{5, 100, 12, 4, 0.3}, {7, 3000, 70, 30, 0.5}, {9, 20000, 200, 90, 0.4}, {3, 30, 3, 0.4, 0.15}};
+    for (const Case& c : cases) {
+        sim::Scenario s = Span(c.range, c.pulseNs, c.lengthKm);
+        s.events = {Event(sim::SimEventKind::splice, c.spliceKm, c.lossDb),
+                    Event(sim::SimEventKind::end, c.lengthKm, 0, -14)};
+        const Analysed a = AnalyseEnhanced(s);
+        const std::string what =
+            "splice at " + std::to_string(c.spliceKm) + " km, " + std::to_string(c.pulseNs) + " ns";
+        const EventRecord* row = a.RowNear(TruthSample(a, sim::SimEventKind::splice));
+        ASSERT_NE(row, nullptr) << what;
+        EXPECT_EQ(row->type, kEventDown) << what;
+        EXPECT_NEAR(row->loss, c.lossDb, 0.05) << what;
+        EXPECT_EQ(a.Slot().eventCount, 3) << what;  // front panel, splice, end
+    }
+}
+
+TEST(EnhancedAnalysis, EndsTheFiberWhereTheBackscatterMeetsTheNoiseAndNeverBeyond) {
+    // A cut (non-reflective) end far out, where the backscatter is a few dB over the floor.
+    sim::Scenario s = Span(8, 3000, 95);
+    s.attenuationDbPerKm = 0.22;
+    s.launchLevelDb = 30;
+    s.events = {Event(sim::SimEventKind::end, 95, 0)};
+    const Analysed a = AnalyseEnhanced(s);
+    const int end = TruthSample(a, sim::SimEventKind::end);
+    const EventRecord& last = a.Slot().events[a.Slot().eventCount - 1];
+    EXPECT_LE(std::abs(last.sampleIndex - end), a.pulseSamples);
+    EXPECT_EQ(last.loss, 0);
+    EXPECT_LE(a.Slot().eventCount, 2);
+}
+
+TEST(EnhancedAnalysis, LeavesOutTheGhostOfAStrongReflection) {
+    sim::Scenario s = Span(5, 100, 10);
+    s.events = {Event(sim::SimEventKind::connector, 2, 0.3, -18), Event(sim::SimEventKind::echo, 4, 0, -50),
+                Event(sim::SimEventKind::end, 10, 0, -14)};
+    const Analysed a = AnalyseEnhanced(s);
+    const EventRecord* connector = a.RowNear(TruthSample(a, sim::SimEventKind::connector));
+    ASSERT_NE(connector, nullptr);
+    EXPECT_EQ(connector->type, kEventReflect);
+    EXPECT_EQ(a.RowNear(TruthSample(a, sim::SimEventKind::echo)), nullptr);
+}
+
+TEST(EnhancedAnalysis, MeasuresAGainerAsANegativeLoss) {
+    sim::Scenario s = Span(5, 320, 14);
+    s.events = {Event(sim::SimEventKind::gain, 5, -0.4), Event(sim::SimEventKind::end, 14, 0, -14)};
+    const Analysed a = AnalyseEnhanced(s);
+    const EventRecord* row = a.RowNear(TruthSample(a, sim::SimEventKind::gain));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->type, kEventUp);
+    EXPECT_NEAR(row->loss, -0.4, 0.05);
+}
+
+TEST(EnhancedAnalysis, MeasuresASaturatedReflectionAndTheFiberAfterIt) {
+    sim::Scenario s = Span(5, 100, 10);
+    s.events = {Event(sim::SimEventKind::connector, 3, 0.5, -14), Event(sim::SimEventKind::splice, 6, 0.3),
+                Event(sim::SimEventKind::end, 10, 0, -14)};
+    const Analysed a = AnalyseEnhanced(s);
+    const EventRecord* connector = a.RowNear(TruthSample(a, sim::SimEventKind::connector));
+    ASSERT_NE(connector, nullptr);
+    EXPECT_EQ(connector->type, kEventReflect);
+    EXPECT_GT(connector->reflectance, 0);
+    EXPECT_NEAR(connector->loss, 0.5, 0.08);
+    const EventRecord* splice = a.RowNear(TruthSample(a, sim::SimEventKind::splice));
+    ASSERT_NE(splice, nullptr);
+    EXPECT_NEAR(splice->loss, 0.3, 0.05);
+}
+
+TEST(EnhancedAnalysis, TheSessionRunsTheEngineItWasGiven) {
+    sim::Scenario s = Span(5, 100, 10);
+    s.events = {Event(sim::SimEventKind::splice, 4, 0.3), Event(sim::SimEventKind::end, 10, 0, -14)};
+    auto set = std::make_unique<TraceSet>();
+    sim::FillTraceSet(s, sim::Simulate(s, 1), *set);
+    auto standardSet = std::make_unique<TraceSet>(*set);
+    Session session(TextSettings{}, std::move(set), SessionKind::kFiles);
+    EXPECT_EQ(session.Engine(), AnalysisEngine::kStandard);
+    session.Analyse();
+    CAnalyse analyse;
+    RunAnalysis(*standardSet, analyse);
+    ASSERT_EQ(session.Traces().Current().eventCount, standardSet->Current().eventCount);
+    EXPECT_EQ(std::memcmp(session.Traces().Current().events.data(), standardSet->Current().events.data(),
+                          sizeof(EventRecord) * standardSet->Current().eventCount),
+              0);
+
+    session.SetAnalysisEngine(AnalysisEngine::kEnhanced);
+    session.Analyse();
+    auto enhancedSet = std::make_unique<TraceSet>(*standardSet);
+    RunAnalysisWith(AnalysisEngine::kEnhanced, *enhancedSet, analyse);
+    ASSERT_EQ(session.Traces().Current().eventCount, enhancedSet->Current().eventCount);
+    for (int k = 0; k < enhancedSet->Current().eventCount; ++k)
+        EXPECT_EQ(session.Traces().Current().events[k].sampleIndex, enhancedSet->Current().events[k].sampleIndex);
+}
+
+TEST(EnhancedAnalysis, EngineNames) {
+    EXPECT_EQ(EngineNamed("standard"), AnalysisEngine::kStandard);
+    EXPECT_EQ(EngineNamed("enhanced"), AnalysisEngine::kEnhanced);
+    EXPECT_EQ(EngineNamed("Enhanced"), std::nullopt);
+    EXPECT_EQ(EngineNamed(""), std::nullopt);
+    EXPECT_EQ(EngineName(AnalysisEngine::kEnhanced), "enhanced");
+}
+
+}  // namespace
+}  // namespace lumetra
