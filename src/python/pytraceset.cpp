@@ -36,12 +36,9 @@ py::dict PyTraceSet::Facts() const {
     return JsonToPython(TraceSetToJson(*set));
 }
 
-std::vector<std::string> PyTraceSet::Save(const std::string& path) {
-    SessionOutcome saved;
-    {
-        py::gil_scoped_release unlocked;
-        saved = session_->Save(path);
-    }
+std::vector<std::string> PyTraceSet::Save(const py::object& path) {
+    // With the GIL held: the session's file workspace serves one save at a time.
+    const SessionOutcome saved = session_->Save(py::module_::import("os").attr("fsencode")(path).cast<std::string>());
     if (saved.written.empty()) RaiseFileError(saved);
     return saved.written;
 }

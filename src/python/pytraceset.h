@@ -24,8 +24,8 @@ public:
     const TraceSet& Set() const { return session_->Traces(); }
     // The facts `lumetra-cli info --json` prints for the set, made anew on each call.
     pybind11::dict Facts() const;
-    // Writes the set as the save command does; the files written.
-    std::vector<std::string> Save(const std::string& path);
+    // Writes the set as the save command does to a str, bytes or os.PathLike path; the files written.
+    std::vector<std::string> Save(const pybind11::object& path);
 
 private:
     std::unique_ptr<Session> session_;

@@ -111,7 +111,7 @@ def test_check_gives_the_command_line_record(cli, tmp_path):
 
 def test_save_and_convert_give_sets_that_read_back(tmp_path):
     traces = lumetra.read(os.path.join(DEMO_DIR, "demo-1310.sor"))
-    written = traces.save(str(tmp_path / "copy.sor"))
+    written = traces.save(tmp_path / "copy.sor")
     assert [os.path.basename(path) for path in written] == ["copy-1310.sor", "copy-1550.sor"]
     again = lumetra.read(written[0])
     assert np.array_equal(again[0].samples, traces[0].samples) and again[1].events == traces[1].events
