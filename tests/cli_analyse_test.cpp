@@ -117,3 +117,42 @@ TEST(CliAnalyse, AFailedLaunchPointPrintsTheMessageAndStillTheTable) {
 
 }  // namespace
 }  // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// The verdict is data: a failing link exits 0 with the judgement in every output form; a criteria
+// set that cannot be used exits 2 and says why.
+TEST(CliAnalyse, CriteriaJudgeTheLinkInEveryOutputForm) {
+    test::CliRun run = test::RunCli({"analyse", kDemo1550, "--criteria", "TIA-568 OSP"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Result  Limit"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Verdict: TIA-568 OSP: FAIL (event 2: splice loss 0.410 dB > 0.300 dB)"), std::string::npos)
+        << run.out;
+
+    run = test::RunCli({"analyse", kDemo1550, "--criteria", "TIA-568 OSP", "--csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(" 2 ,Down,8.0944,,0.410,------,2.332,FAIL,splice loss <= 0.300 dB\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nVerdict,TIA-568 OSP: FAIL (event 2: splice loss 0.410 dB > 0.300 dB)\n"),
+              std::string::npos);
+
+    run = test::RunCli({"analyse", kDemo1550, "--criteria", "TIA-568 OSP", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    const auto& judgement = json.at("judgement");
+    EXPECT_EQ(judgement.at("verdict"), "fail");
+    EXPECT_EQ(judgement.at("reasons").size(), 1u);
+    EXPECT_EQ(judgement.at("link").at("budget").at("pass"), true);
+    EXPECT_NEAR(judgement.at("link").at("budget").at("limit").get<double>(), 0.5 * 11.1976 + 0.75 + 0.3, 1e-3);
+
+    run = test::RunCli({"analyse", kDemo1550, "--criteria", "TIA 568"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("the built-in sets are"), std::string::npos) << run.err;
+    run = test::RunCli({"analyse", kDemo1550, "--criteria", "/nonexistent/contract.json"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace lumetra

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "cli_run.h"
@@ -179,6 +181,42 @@ TEST_F(ReportCommand, UsageErrors) {
         {"report", input, "-o", folder_.Path("x.pdf"), "--png", folder_.Path("p"), "--dpi", "5000"},
     };
     for (const auto& args : cases) EXPECT_EQ(test::RunCli(args).exitCode, 2) << args.back();
+}
+
+}  // namespace
+}  // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// A single simulated trace judged against a contract stricter than its 0.25 dB splice: the first
+// page names the criteria with the verdict, and the failing loss carries the mark.
+std::string WriteJson(const std::string& path, const std::string& json) {
+    std::ofstream(path) << json;
+    return path;
+}
+
+TEST_F(ReportCommand, CriteriaPrintTheVerdictAndMarkFailingValues) {
+    ASSERT_EQ(test::RunCli({"simulate", "--scenario", "r3-access-1310-50ns", "--out", folder_.Path("sim")}).exitCode,
+              0);
+    const std::string criteria =
+        WriteJson(folder_.Path("contract.json"), R"({"name": "Contract B", "maxSpliceLossDb": 0.1})");
+    const std::string pdf = folder_.Path("judged.pdf");
+    const test::CliRun run =
+        test::RunCli({"report", folder_.Path("sim") + "/r3-access-1310-50ns.sor", "-o", pdf, "--criteria", criteria});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = PdfText(pdf);
+    EXPECT_TRUE(
+        std::regex_search(text, std::regex("Criteria: Contract B: FAIL \\(event \\d: splice loss 0\\.2\\d\\d dB")))
+        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("Down +[0-9.]+ +[0-9.]+ +0\\.2\\d\\d\\*"))) << text;
+
+    const std::string bad = WriteJson(folder_.Path("bad.json"), R"({"name": "x", "bendMarginDb": "half"})");
+    const test::CliRun refused = test::RunCli({"report", folder_.Path("sim") + "/r3-access-1310-50ns.sor", "-o",
+                                               folder_.Path("never.pdf"), "--criteria", bad});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("bendMarginDb: must be a number"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path("never.pdf")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -146,7 +147,7 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
           {32841, "Redo", false}}},
     };
     const QList<QAction*> bar = Find<QMenuBar>("menuBar")->actions();
-    ASSERT_EQ(bar.size(), 6);
+    ASSERT_EQ(bar.size(), 7);
     for (size_t p = 0; p < popups.size(); ++p) {
         EXPECT_EQ(WithoutAccessKey(bar[p]->text()), popups[p].first);
         QList<QAction*> items = bar[p]->menu()->actions();
@@ -159,10 +160,11 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
             EXPECT_EQ(items[i]->isEnabled(), expected.enabled) << expected.caption;
         }
     }
-    EXPECT_EQ(WithoutAccessKey(bar[4]->text()), "Fiber Information");
-    EXPECT_FALSE(bar[4]->isEnabled());
-    EXPECT_EQ(WithoutAccessKey(bar[5]->text()), "About");
-    EXPECT_TRUE(bar[5]->isEnabled());
+    EXPECT_EQ(WithoutAccessKey(bar[4]->text()), "Criteria");
+    EXPECT_EQ(WithoutAccessKey(bar[5]->text()), "Fiber Information");
+    EXPECT_FALSE(bar[5]->isEnabled());
+    EXPECT_EQ(WithoutAccessKey(bar[6]->text()), "About");
+    EXPECT_TRUE(bar[6]->isEnabled());
 }
 
 TEST_F(MainWindowTest, AnalysisEngineItemsAreACheckedPairThatSetTheSessionsEngine) {
@@ -559,6 +561,47 @@ TEST_F(MainWindowTest, AFailedLaunchPointIsReportedAndTheEventsAreStillShown) {
     QTest::keyClick(window_.get(), Qt::Key_K);
     EXPECT_EQ(script_->messages, std::vector<std::string>{"It is failed to set launch and reveive fiber!"});
     EXPECT_GT(Find<QTableView>("eventTable")->model()->rowCount(), 1);
+}
+
+}  // namespace
+}  // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// The demo's 1550 nm trace judged against TIA-568 OSP: its 0.410 dB splice (event 2, row 4)
+// exceeds 0.3 dB; the cell turns red, the verdict line says why, and no criteria clears both.
+TEST_F(MainWindowTest, CriteriaMarkFailingCellsRedAndShowTheVerdict) {
+    window_->OpenTraceFile(LUMETRA_SOURCE_DIR "/demo/demo-1550.sor");
+    window_->RunAnalysis();
+    auto* table = Find<QTableView>("eventTable");
+    auto* verdict = Find<QLabel>("verdictLine");
+    const auto foreground = [table](int row, int column) {
+        return table->model()->index(row, column).data(Qt::ForegroundRole);
+    };
+    ASSERT_EQ(table->model()->index(4, 1).data().toString(), "Down");
+    EXPECT_FALSE(foreground(4, 4).isValid());
+
+    Find<QAction>("criteria0")->trigger();
+    EXPECT_TRUE(Find<QAction>("criteria0")->isChecked());
+    EXPECT_EQ(foreground(4, 4).value<QBrush>().color(), QColor(200, 0, 0));
+    EXPECT_FALSE(foreground(4, 5).isValid());
+    EXPECT_FALSE(foreground(2, 4).isValid());  // the connector passes
+    EXPECT_EQ(verdict->text(), "TIA-568 OSP: FAIL (event 2: splice loss 0.410 dB > 0.300 dB)");
+    EXPECT_NE(table->model()->index(4, 4).data(Qt::ToolTipRole).toString().indexOf("splice loss <= 0.300 dB"), -1);
+
+    // A criteria file that gives no set is refused with the field and keeps the set in use.
+    script_->openFiles.push_back(QString::fromStdString(
+        WriteText(testing::TempDir() + "/bad criteria.json", R"({"name": "x", "maxSpliceLossDb": -1})")));
+    Find<QAction>("criteriaFile")->trigger();
+    ASSERT_FALSE(script_->messages.empty());
+    EXPECT_NE(script_->messages.back().find("maxSpliceLossDb"), std::string::npos) << script_->messages.back();
+    EXPECT_TRUE(Find<QAction>("criteria0")->isChecked());
+    EXPECT_TRUE(verdict->text().startsWith("TIA-568 OSP"));
+
+    Find<QAction>("criteriaNone")->trigger();
+    EXPECT_FALSE(foreground(4, 4).isValid());
+    EXPECT_TRUE(verdict->text().isEmpty());
 }
 
 }  // namespace

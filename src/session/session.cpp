@@ -160,6 +160,7 @@ SessionOutcome Session::Analyse() {
             if (const auto text = SelectText(texts::kLaunchReceiveFailed, text_.language))
                 outcome.messages.emplace_back(*text);
         }
+        if (criteria_) AnalyseOtherWavelengths();
         selectedEventRow_ = 0;
         FillEventTableInto(outcome);
         return outcome;

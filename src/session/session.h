@@ -201,7 +201,9 @@ public:
     // Judging the link (sessioncriteria.cpp). With criteria chosen, the event rows carry the
     // judgement's marks and the side panel its verdict line. UseCriteria takes a built-in set's
     // name or a criteria file (".json"); a name or file that gives no set is refused with the
-    // reason and keeps the criteria chosen before. ClearCriteria judges nothing again.
+    // reason and keeps the criteria chosen before. ClearCriteria judges nothing again. With
+    // criteria chosen, the other wavelengths of the group that have no events are analysed (on
+    // choosing and with each Analyse), as the bend check compares their events.
     SessionOutcome UseCriteria(const std::string& nameOrFile);
     SessionOutcome UseCriteria(const CriteriaSet& criteria);
     SessionOutcome ClearCriteria();
@@ -233,6 +235,9 @@ public:
     std::string MessageOf(const TriText* text) const;
 
 private:
+    // Analyses the loaded slots other than the current one that have no events, so that bends can
+    // be found across the wavelengths; the current slot stays current.
+    void AnalyseOtherWavelengths();
     // Refreshes what the side panel shows: indices it cannot show are replaced first.
     void RefreshSidePanel(SessionOutcome& outcome);
     enum class MarkersOnEvents { kPlace, kKeep };

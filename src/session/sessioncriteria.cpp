@@ -1,5 +1,7 @@
 // The criteria verbs of the session: choosing the set the current trace is judged against.
+#include "analysis/analysisdriver.h"
 #include "criteria/criteriafile.h"
+#include "model/slotselection.h"
 #include "session/session.h"
 
 namespace lumetra {
@@ -24,7 +26,18 @@ SessionOutcome Session::UseCriteria(const std::string& nameOrFile) {
 
 SessionOutcome Session::UseCriteria(const CriteriaSet& criteria) {
     criteria_ = criteria;
+    AnalyseOtherWavelengths();
     return JudgementShown();
+}
+
+void Session::AnalyseOtherWavelengths() {
+    const int current = traces_->currentSlot;
+    for (int slot = 0; slot < traces_->traceCount; ++slot) {
+        if (slot == current || traces_->slots[slot].eventCount > 0) continue;
+        if (!lumetra::SelectSlot(*traces_, slot)) continue;
+        if (RunAnalysisWith(engine_, *traces_, *analyse_).ran) tableEngine_[slot] = engine_;
+    }
+    lumetra::SelectSlot(*traces_, current);
 }
 
 SessionOutcome Session::ClearCriteria() {

@@ -5,7 +5,7 @@
 
 namespace lumetra::texts {
 
-inline constexpr TriText kCriteriaMenu{"&Criteria", "判定标准(&C)", "判定標準(&C)"};
+inline constexpr TriText kCriteriaMenu{"Criteria", "判定标准", "判定標準"};
 inline constexpr TriText kCriteriaNone{"No criteria", "不判定", "不判定"};
 inline constexpr TriText kCriteriaFromFile{"From file...", "从文件...", "從檔案..."};
 inline constexpr TriText kCriteriaFileFilter{"Criteria sets (*.json)", "判定标准 (*.json)", "判定標準 (*.json)"};
