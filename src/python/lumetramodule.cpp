@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "analysis/analysisengine.h"
 #include "files/conformancejson.h"
 #include "model/tracesetjson.h"
 #include "python/jsonobject.h"
@@ -20,14 +21,12 @@ namespace py = pybind11;
 namespace {
 
 // The analysis engines a caller may name; the first is the default.
-constexpr std::string_view kEngines[] = {"standard"};
+constexpr AnalysisEngine kEngines[] = {AnalysisEngine::kStandard, AnalysisEngine::kEnhanced};
 
-void RequireEngine(const std::string& engine) {
+AnalysisEngine RequireEngine(const std::string& engine) {
+    if (const std::optional<AnalysisEngine> named = EngineNamed(engine)) return *named;
     std::string known;
-    for (const std::string_view name : kEngines) {
-        if (name == engine) return;
-        known += (known.empty() ? "" : ", ") + std::string(name);
-    }
+    for (const AnalysisEngine each : kEngines) known += (known.empty() ? "" : ", ") + std::string(EngineName(each));
     throw py::value_error("unknown engine \"" + engine + "\" (known: " + known + ")");
 }
 
@@ -74,8 +73,9 @@ void WarnOf(const SessionOutcome& outcome) {
 }
 
 py::object Analyse(const PyTraceSet& traces, int slot, const std::string& engine, const py::object& thresholds) {
-    RequireEngine(engine);
+    const AnalysisEngine chosen = RequireEngine(engine);
     Session session(traces.SessionOf().Text(), std::make_unique<TraceSet>(traces.Set()), SessionKind::kFiles);
+    session.SetAnalysisEngine(chosen);
     if (session.SelectSlot(slot).refused) {
         throw py::value_error("slot " + std::to_string(slot) + " holds no trace (the group has " +
                               std::to_string(traces.Set().traceCount) + ")");
@@ -132,6 +132,6 @@ PYBIND11_MODULE(_lumetra, module) {
                py::arg("thresholds") = py::none());
     module.def("check", &Check, py::arg("path"));
     py::list engines;
-    for (const std::string_view name : kEngines) engines.append(std::string(name));
+    for (const AnalysisEngine each : kEngines) engines.append(std::string(EngineName(each)));
     module.attr("ENGINES") = py::tuple(engines);
 }
