@@ -77,6 +77,9 @@ public:
     std::unique_ptr<CBatPrint> CreateBatPrint(const std::string& folder);
     // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
     std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
+    // Where the batch dialogs' folder trees start: the folder of the current trace's file, the
+    // working folder when no trace is loaded from a folder that is still there.
+    std::string BatchStartFolder() const;
 
     // Puts the active marker on a sample, as a click in the plot would.
     void PlaceActiveMarker(int sample);
@@ -147,6 +150,8 @@ private:
     QPushButton* addButton_ = nullptr;
     QPushButton* clearButton_ = nullptr;
     const TriText* lastRefusal_ = nullptr;
+    // The fiber information dialog's "All traces of this fiber", kept from one OK to the next.
+    FiberInfoReach fiberInfoReach_ = FiberInfoReach::kCurrentTrace;
 };
 
 }  // namespace lumetra
