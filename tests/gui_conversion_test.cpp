@@ -201,11 +201,14 @@ TEST_F(ConversionDialogTest, TheTreeStartsAtTheFolderAndThePathFieldNavigates) {
     CFileSelectionPanel* panel = dialog->Panel();
     QTreeView* tree = panel->FolderTree();
     EXPECT_EQ(panel->PathField()->text().toStdString(), folder.Root());
-    QTest::qWait(200);  // the tree's levels arrive in the background
-    const QModelIndex current = tree->currentIndex();
-    ASSERT_TRUE(current.isValid());
-    EXPECT_EQ(current.data(QFileSystemModel::FilePathRole).toString().toStdString(), folder.Root());
-    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(current)));
+    // The tree's levels arrive in the background; each one brings the folder into view again.
+    auto inView = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        return current.isValid() && tree->viewport()->rect().intersects(tree->visualRect(current));
+    };
+    for (int wait = 0; wait < 150 && !inView(); ++wait) QTest::qWait(20);
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(tree->currentIndex().data(QFileSystemModel::FilePathRole).toString().toStdString(), folder.Root());
 
     const struct {
         std::string typed;

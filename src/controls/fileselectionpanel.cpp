@@ -153,7 +153,9 @@ void CFileSelectionPanel::SetFolder(const std::string& folder) {
 
 void CFileSelectionPanel::ScrollToFolder() {
     const QModelIndex index = folders_->index(QString::fromStdString(folder_));
-    if (index.isValid()) tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    if (!index.isValid()) return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) tree_->expand(parent);
+    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void CFileSelectionPanel::GoToTypedPath() {

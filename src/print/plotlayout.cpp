@@ -175,14 +175,21 @@ PlotRect LabelExtent(const PlotText& label, int charWidth) {
     return extent;
 }
 
-// The boxes of an event number, best first: on the usual side of the mark, a number's height
-// further out on that side, on the other side.
-std::vector<PlotText> NumberPlaces(PlotText usual, PlotText other, int rowHeight) {
-    PlotText further = usual;
+// The boxes of an event number inside the plot box, best first: on the usual side of the mark, one
+// or two numbers' heights further out on that side, on the other side.
+std::vector<PlotText> NumberPlaces(const PlotText& usual, const PlotText& other, int rowHeight, const PlotRect& box) {
     const int away = usual.vAlign == VAlign::kBottom ? -rowHeight : rowHeight;
-    further.box.top += away;
-    further.box.bottom += away;
-    return {std::move(usual), std::move(further), std::move(other)};
+    std::vector<PlotText> places;
+    for (int rows = 0; rows <= 2; ++rows) {
+        PlotText further = usual;
+        further.box.top += rows * away;
+        further.box.bottom += rows * away;
+        places.push_back(further);
+    }
+    places.push_back(other);
+    std::erase_if(places,
+                  [&](const PlotText& place) { return place.box.top < box.top || place.box.bottom > box.bottom; });
+    return places;
 }
 
 // Event marks of the current trace, numbered as the event table numbers them. The numbers keep
@@ -225,12 +232,12 @@ std::vector<PlotEventMark> EventMarks(const PlotInputs& in, const PlotFrame& fra
             below.box = {left, y + zs(kNumberBelowTop), right, y + zs(kNumberBelowBottom)};
             below.vAlign = VAlign::kTop;
             const int rowHeight = zs(kNumberBelowBottom - kNumberBelowTop);
-            places.push_back(level < zs(kNumberAboveBelow) ? NumberPlaces(above, below, rowHeight)
-                                                           : NumberPlaces(below, above, rowHeight));
+            places.push_back(level < zs(kNumberAboveBelow) ? NumberPlaces(above, below, rowHeight, frame.box)
+                                                           : NumberPlaces(below, above, rowHeight, frame.box));
             std::vector<PlotRect>& texts = extents.emplace_back();
             for (const PlotText& place : places.back())
                 texts.push_back(CentredTextExtent(place.box, static_cast<int>(place.text.size()), charWidth));
-            mark.number = places.back().front();  // a placeholder until the numbers are placed
+            mark.number = above;  // a placeholder until the numbers are placed
         }
         marks.push_back(mark);
     }
