@@ -8,6 +8,7 @@
 #include "print/reportpage.h"
 #include "print/reportvalues.h"
 #include "text/format.h"
+#include "view/labelplacement.h"
 
 namespace lumetra {
 namespace {
@@ -260,6 +261,33 @@ TEST(ReportPlot, LaunchAndReceiveStretches) {
     EXPECT_EQ(plot.curves[1].points.back().x, p2 + 1);
     EXPECT_EQ(plot.curves[2].colour, PlotColour::kLaunchReceive);
     EXPECT_EQ(plot.curves[2].points.back().x, 1000);
+}
+
+// Marker A on the start event of a high trace, as a stored file prints: the number 0 leaves the
+// marker label free, and a trace above the plot's 50 dB is moved into it whole.
+TEST(ReportPlot, StartNumberClearOfTheMarkerLabelAndHighLevelsInside) {
+    auto r = ReportRequest(3);
+    r->markerA = 0;
+    r->distanceA = 0;
+    const DeviceScale scale = DeviceScale::FromDpi(150, 150);
+    const PlotRect box{100, 700, 1200, 1200};
+    const PlotGeometry plot = LayoutPlot(PlotInputsOf(*r, PlotParams{}), box, scale);
+    const PlotText& label = plot.markers[0].label;
+    ASSERT_EQ(label.text, "A:0.00000 km");
+    const int charWidth = static_cast<int>(0.56 * scale.FontPixels(kPlotFontPoints));
+    const PlotRect labelText{label.box.left, label.box.top,
+                             label.box.left + static_cast<int>(label.text.size()) * charWidth, label.box.bottom};
+    ASSERT_TRUE(plot.eventMarks[0].number.has_value());
+    const PlotText& zero = *plot.eventMarks[0].number;
+    EXPECT_EQ(zero.text, "0");
+    EXPECT_FALSE(Overlaps(CentredTextExtent(zero.box, 1, charWidth), labelText));
+
+    for (uint16_t& sample : r->samples[0]) sample = static_cast<uint16_t>(sample + 20000);  // 60 .. 55 dB
+    const PlotGeometry high = LayoutPlot(PlotInputsOf(*r, PlotParams{}), box, scale);
+    for (const PlotPoint& p : high.curves[0].points) {
+        EXPECT_GT(p.y, box.top);
+        EXPECT_LT(p.y, box.bottom - 1);
+    }
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "files/fileflow.h"
 #include "model/conversions.h"
 #include "model/slotselection.h"
 #include "model/tracesetjson.h"
+#include "print/loadfileintorequest.h"
+#include "print/plotlayout.h"
 #include "print/printrequest.h"
+#include "print/reportvalues.h"
 #include "session/session.h"
 #include "sorfixture.h"
 #include "view_fixture.h"
@@ -389,6 +395,93 @@ TEST(Session, TextSettingsBelongToTheSession) {
     EXPECT_EQ(ComputeViewFrame(chinese).abTexts.lossLabel, "损耗(A-B)：");
     EXPECT_EQ(ComputeViewFrame(english).abTexts.lossLabel, "Loss(A-B):");
     EXPECT_EQ(Session({}).Text().language, kLanguageEnglish);
+}
+
+// The shared real instrument files, in name order; none when they are absent.
+std::vector<std::string> RealTraceFiles() {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(LUMETRA_CORPUS_DIR, error)) {
+        if (entry.path().extension() == ".sor") paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Whether every pixel column of the session's view draws its curve value inside the plot.
+bool CurvesInsidePlot(const Session& session) {
+    const ViewFrame frame = ComputeViewFrame(session);
+    const TraceView& view = frame.view;
+    for (int slot = 0; slot < frame.curveCount; ++slot) {
+        for (int j = 0; j < view.pixelCount; ++j) {
+            const int32_t height = view.UnlimitedHeight((*frame.pixelColumns)[slot][j]);
+            if (height < 0 || height > view.PlotHeight()) return false;
+        }
+    }
+    return true;
+}
+
+// A trace with levels above the plot's 50 dB (another supplier's scale) shows every sample in the
+// first view after a load, again in the full view after shifting it away, and in the printed plot;
+// a trace that fits keeps the unshifted range.
+TEST(RealFiles, TheFirstViewAndThePrintedPlotShowEveryLevel) {
+    const std::string path = LUMETRA_CORPUS_DIR "/otdrml__PON_1.sor";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
+    Session session({});
+    session.FitView(1280, 800);
+    ASSERT_TRUE(session.Load(path).tracesReplaced);
+    EXPECT_GT(session.View().verticalOffset, 0);
+    EXPECT_EQ(session.View().verticalOffset % 1000, 0);  // whole dB, as Up and Down move it
+    EXPECT_TRUE(CurvesInsidePlot(session));
+    for (int press = 0; press < 20; ++press) session.ShiftDown();
+    EXPECT_FALSE(CurvesInsidePlot(session));
+    session.FullView();
+    EXPECT_TRUE(CurvesInsidePlot(session));
+
+    auto request = MakePrintRequest();
+    ASSERT_FALSE(session.BuildPrintRequest(*request).refused);
+    const PlotRect box{100, 100, 1100, 700};
+    const PlotGeometry plot = LayoutPlot(PlotInputsOf(*request, PlotParams{}), box, DeviceScale::FromDpi(150, 150));
+    int onTopRow = 0, points = 0;
+    for (const PlotPolyline& curve : plot.curves) {
+        for (const PlotPoint& p : curve.points) {
+            onTopRow += p.y <= box.top;
+            ++points;
+        }
+    }
+    ASSERT_GT(points, 500);
+    EXPECT_LE(onTopRow, 1) << "of " << points << " points pinned to the top of the printed plot";
+
+    Session fitting({});
+    fitting.FitView(1280, 800);
+    ASSERT_TRUE(fitting.Load(kDemo1310).tracesReplaced);
+    EXPECT_EQ(fitting.View().verticalOffset, 0);
+}
+
+// Loss(A-B) of one file between the same markers: what the window shows and what the batch sheet
+// prints agree on every shared real file the window loads alone.
+TEST(RealFiles, TheWindowAndTheSheetAgreeOnTheLossBetweenTheSameMarkers) {
+    const std::vector<std::string> paths = RealTraceFiles();
+    if (paths.empty()) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
+    FileWorkspace work{TextSettings{}};
+    auto request = MakePrintRequest();
+    int compared = 0;
+    for (const std::string& path : paths) {
+        const std::filesystem::path file(path);
+        *request = PrintRequest{};
+        if (!LoadFileIntoRequest(path, file.parent_path().string(), *request, {}, work)) continue;
+        Session session({});
+        session.FitView(1280, 800);
+        if (!session.Load(path).tracesReplaced || session.Traces().traceCount != 1) continue;
+        session.SetMarkers(request->markerA, request->markerB);
+        ASSERT_EQ(session.Traces().markerB, request->markerB) << path;
+        const double window = ComputeViewFrame(session).abResult.lossAB;
+        const double sheet = AbLossValue(*request, NumbersOf(*request), false);
+        EXPECT_NEAR(window, sheet, 0.0005)
+            << file.filename() << " markers " << request->markerA << ", " << request->markerB;
+        ++compared;
+    }
+    EXPECT_GE(compared, static_cast<int>(paths.size()) / 2);
 }
 
 }  // namespace

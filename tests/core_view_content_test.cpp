@@ -5,6 +5,7 @@
 #include "text/language.h"
 #include "view/curvecolumns.h"
 #include "view/eventmarks.h"
+#include "view/labelplacement.h"
 #include "view/viewlabels.h"
 #include "view_fixture.h"
 
@@ -120,6 +121,44 @@ TEST(EventMarks, NumbersHeightsAndOnlyEventsInView) {
     EXPECT_EQ(marks[3].column, 500);
     EXPECT_EQ(marks[3].height, 154);
     EXPECT_EQ(marks[2].height, 0);  // level 0: on the zero line
+}
+
+// Events a few columns apart at the full view: no two numbers, and no number and marker letter,
+// overlap; each number stands on its mark's column, and a lone event keeps the usual place below
+// its mark.
+TEST(EventMarks, NumbersOfCloseEventsKeepApart) {
+    auto set = MakeSet(1, 0, 0);
+    TraceRecord& trace = set->Current();
+    trace.samples.fill(30000);
+    std::vector<EventRecord> events = EventsAt({0, 0.02f, 0.04f, 0.06f, 0.08f, 0.1f, 0.12f, 0.14f, 0.16f, 8.0f});
+    std::copy(events.begin(), events.end(), trace.events.begin());
+    trace.eventCount = static_cast<uint16_t>(events.size());
+    const TraceView view = FittedView(*set, 600);  // 28 samples per column: events 0.7 columns apart
+
+    const std::vector<EventMark> marks = EventMarksOf(*set, view);
+    ASSERT_EQ(marks.size(), events.size());
+    std::vector<PlotRect> taken;
+    for (int marker : {kMarkerA, kMarkerB}) {
+        const PlotPoint at = view.MarkerLetterAt(view.markerPixel[marker]);
+        taken.push_back({at.x, at.y, at.x + kMarkerLetterWidth, at.y + kMarkerLetterHeight});
+    }
+    int shown = 0;
+    for (const EventMark& mark : marks) {
+        if (!mark.number) continue;
+        ++shown;
+        const int x = TraceView::ColumnX(mark.column);
+        EXPECT_EQ(mark.numberBox.left + mark.numberBox.right, 2 * x) << *mark.number;
+        const PlotRect text = CentredTextExtent(mark.numberBox, *mark.number >= 10 ? 2 : 1, 7);
+        for (const PlotRect& other : taken) EXPECT_FALSE(Overlaps(text, other)) << *mark.number;
+        taken.push_back(text);
+    }
+    EXPECT_GE(shown, 3);  // staggered and on both sides where they can be
+    EXPECT_LT(shown, 10);  // thinned where they cannot
+    const EventMark& lone = marks.back();
+    ASSERT_TRUE(lone.number.has_value());
+    const int loneY = view.ZeroLineY() - lone.height;
+    EXPECT_EQ(lone.numberBox.top, loneY + 12);  // the usual place below a high mark
+    EXPECT_FALSE(lone.numberAtBottom);
 }
 
 TEST(ScaleLabels, UnitAndPrecisionByMagnitude) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 
@@ -184,6 +187,57 @@ TEST_F(ConversionDialogTest, DialogEntryOpensTheFolderOfTheFirstFileWithItSelect
     EXPECT_EQ(SelectedNames(conversion->Panel()), (std::vector<std::string>{"b.otdr"}));
     EXPECT_EQ(conversion->CounterLine(), "Sor Format Conversion : 1 / 1, sucessed num : 1, failed num : 0");
     EXPECT_EQ(FindDialog("nothing"), nullptr);
+}
+
+// The tree opens on the given folder, scrolled into view, with its path in the field above; a typed
+// folder becomes current on Enter, and anything else is named as no folder while the list stays.
+TEST_F(ConversionDialogTest, TheTreeStartsAtTheFolderAndThePathFieldNavigates) {
+    WriteDevice("a.otdr");
+    const std::string inner = folder.Path("inner folder");
+    std::filesystem::create_directory(inner);
+    ASSERT_TRUE(WriteDeviceFile(*test::DeviceFixture(16384, 8000), inner + "/b.otdr"));
+    ASSERT_TRUE(WriteDeviceFile(*test::DeviceFixture(16384, 8000), inner + "/c.otdr"));
+    const auto dialog = Open();
+    CFileSelectionPanel* panel = dialog->Panel();
+    QTreeView* tree = panel->FolderTree();
+    EXPECT_EQ(panel->PathField()->text().toStdString(), folder.Root());
+    // The tree's levels arrive in the background; each one brings the folder into view again.
+    auto inView = [tree] {
+        const QModelIndex current = tree->currentIndex();
+        return current.isValid() && tree->viewport()->rect().intersects(tree->visualRect(current));
+    };
+    for (int wait = 0; wait < 150 && !inView(); ++wait) QTest::qWait(20);
+    EXPECT_TRUE(inView());
+    EXPECT_EQ(tree->currentIndex().data(QFileSystemModel::FilePathRole).toString().toStdString(), folder.Root());
+
+    const struct {
+        std::string typed;
+        std::string folder;  // current afterwards
+        int files;
+        QString message;
+    } cases[] = {
+        {inner + "/", inner, 2, ""},
+        {"/nonexistent/folder", inner, 2, "Not a folder: /nonexistent/folder"},
+        {inner + "/b.otdr", inner, 2, QString::fromStdString("Not a folder: " + inner + "/b.otdr")},
+        {folder.Root(), folder.Root(), 1, ""},
+    };
+    for (const auto& c : cases) {
+        panel->PathField()->selectAll();
+        QTest::keyClicks(panel->PathField(), QString::fromStdString(c.typed));
+        QTest::keyClick(panel->PathField(), Qt::Key_Return);
+        EXPECT_EQ(panel->Folder(), c.folder) << c.typed;
+        EXPECT_EQ(panel->FolderList()->model()->rowCount(), c.files) << c.typed;
+        EXPECT_EQ(panel->PathMessage(), c.message) << c.typed;
+    }
+}
+
+// The batch dialogs start in the folder of the current trace's file, before any load in the
+// working folder.
+TEST(BatchStartFolder, TheFolderOfTheCurrentFileElseTheWorkingFolder) {
+    CLumetraDlg window(TextSettings{kLanguageEnglish});
+    EXPECT_EQ(window.BatchStartFolder(), std::filesystem::current_path().string());
+    window.OpenTraceFile(LUMETRA_SOURCE_DIR "/demo/demo-1310.sor");
+    EXPECT_EQ(std::filesystem::path(window.BatchStartFolder()), std::filesystem::path(LUMETRA_SOURCE_DIR "/demo"));
 }
 
 }  // namespace

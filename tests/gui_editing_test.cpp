@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -370,6 +371,50 @@ TEST_F(EditingTest, WithoutTextsDeleteAndModifyTakeTheSessionsRow) {
     window.DeleteEvent();
     EXPECT_EQ(window.Traces().Current().eventCount, events - 1);
     EXPECT_TRUE(script_->messages.empty());
+}
+
+// "All traces of this fiber": off at first; when ticked, the identification fields go into every
+// loaded trace while the lengths stay each trace's own; the window keeps the choice for the next run
+// of the dialog.
+TEST_F(EditingTest, FiberInformationOfAllTracesOfTheFiber) {
+    window_->OpenTraceFile(LUMETRA_SOURCE_DIR "/demo/demo-1310.sor");
+    const TraceSet& set = window_->Traces();
+    ASSERT_EQ(set.traceCount, 2);
+    const int other = 1 - set.currentSlot;
+    const int32_t otherLaunch = set.slots[other].fiber.launchFiberTime;
+    auto edit = [&](bool tick, const char* cable) {
+        WithDialog<CFiberInformation_Set>(
+            [&](CFiberInformation_Set& dialog) {
+                auto* box = dialog.findChild<QCheckBox*>("everyTraceCheck");
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->text(), "All traces of this fiber");
+                if (tick) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+                Type(dialog, "cableIdEdit", cable);
+                Type(dialog, "operatorEdit", "Wang");
+                Type(dialog, "launchFiberEdit", "0.5");
+                dialog.findChild<QComboBox*>("fiberTypeCombo")->setCurrentIndex(3);
+                Click(dialog, "okButton");
+            },
+            [&] { Trigger(32824); });
+    };
+    edit(false, "ONE-SLOT");
+    EXPECT_EQ(set.Current().fiber.cableId, "ONE-SLOT");
+    EXPECT_NE(set.slots[other].fiber.cableId, "ONE-SLOT");
+
+    edit(true, "EVERY-SLOT");
+    for (int slot = 0; slot < set.traceCount; ++slot) {
+        EXPECT_EQ(set.slots[slot].fiber.cableId, "EVERY-SLOT") << slot;
+        EXPECT_EQ(set.slots[slot].fiber.operatorName, "Wang") << slot;
+        EXPECT_EQ(set.slots[slot].fiber.fiberType, 655) << slot;
+    }
+    EXPECT_EQ(set.slots[other].fiber.launchFiberTime, otherLaunch);
+    EXPECT_NE(set.Current().fiber.launchFiberTime, otherLaunch);
+
+    WithDialog<CFiberInformation_Set>(
+        [&](CFiberInformation_Set& dialog) {
+            EXPECT_TRUE(dialog.findChild<QCheckBox*>("everyTraceCheck")->isChecked());
+        },
+        [&] { Trigger(32824); });
 }
 
 }  // namespace

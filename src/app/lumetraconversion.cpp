@@ -1,4 +1,5 @@
-// The main window's "SOR Format" command: the batch conversion dialog, modal, over the current folder.
+// The main window's "SOR Format" command: the batch conversion dialog, modal, over the folder of the
+// current file.
 #include <filesystem>
 
 #include "app/lumetradlg.h"
@@ -13,9 +14,15 @@ std::unique_ptr<CSorFormatConversion> CLumetraDlg::CreateSorFormatConversion(con
                                                   folder, this);
 }
 
-void CLumetraDlg::SorFormatConversion() {
+std::string CLumetraDlg::BatchStartFolder() const {
     std::error_code error;
-    CreateSorFormatConversion(std::filesystem::current_path(error).string())->exec();
+    const std::string& folder = Traces().Current().folder;
+    if (session_.TracesLoaded() && !folder.empty() && std::filesystem::is_directory(folder, error)) return folder;
+    return std::filesystem::current_path(error).string();
+}
+
+void CLumetraDlg::SorFormatConversion() {
+    CreateSorFormatConversion(BatchStartFolder())->exec();
 }
 
 }  // namespace lumetra

@@ -84,6 +84,9 @@ public:
     std::unique_ptr<CBatPrint> CreateBatPrint(const std::string& folder);
     // The batch conversion dialog as the "SOR Format" command opens it, listing folder.
     std::unique_ptr<CSorFormatConversion> CreateSorFormatConversion(const std::string& folder);
+    // Where the batch dialogs' folder trees start: the folder of the current trace's file, the
+    // working folder when no trace is loaded from a folder that is still there.
+    std::string BatchStartFolder() const;
 
     // Judges the current trace against a built-in set (by name) or a criteria file (by path); an
     // empty text judges nothing. A refused choice shows why and keeps the criteria in use.
@@ -178,6 +181,8 @@ private:
     QPushButton* clearButton_ = nullptr;
     const TriText* lastRefusal_ = nullptr;
     QString caption_;  // the window caption of the language, without the unsaved mark
+    // The fiber information dialog's "All traces of this fiber", kept from one OK to the next.
+    FiberInfoReach fiberInfoReach_ = FiberInfoReach::kCurrentTrace;
 };
 
 }  // namespace lumetra

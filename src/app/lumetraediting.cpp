@@ -75,13 +75,15 @@ void CLumetraDlg::ModifyEvent() {
 std::unique_ptr<CFiberInformation_Set> CLumetraDlg::CreateFiberInformationDialog() {
     return std::make_unique<CFiberInformation_Set>(
         session_.FiberInformation(), Traces().condition.lengthUnit, session_.Text().language,
-        [this](const FiberInfoForm& typed) { return session_.CheckFiberInformation(typed); }, *prompts_, this);
+        [this](const FiberInfoForm& typed) { return session_.CheckFiberInformation(typed); }, *prompts_,
+        fiberInfoReach_, this);
 }
 
 void CLumetraDlg::EditFiberInformation() {
     const auto dialog = CreateFiberInformationDialog();
     if (dialog->exec() != QDialog::Accepted) return;
-    Apply(session_.StoreFiberInformation(dialog->Form()));
+    fiberInfoReach_ = dialog->Reach();
+    Apply(session_.StoreFiberInformation(dialog->Form(), fiberInfoReach_));
 }
 
 }  // namespace lumetra

@@ -2,7 +2,6 @@
 // the window's values, several print one report per loaded file, each read again from disk, in
 // slot order. The system print dialog chooses the printer (a CUPS queue, or a PDF file); the
 // preview shows the same pages on screen; the batch print dialog prints files it reads itself.
-#include <filesystem>
 
 #include "app/lumetradlg.h"
 #include "controls/traceviewwidget.h"
@@ -44,8 +43,7 @@ std::unique_ptr<CBatPrint> CLumetraDlg::CreateBatPrint(const std::string& folder
 }
 
 void CLumetraDlg::BatPrintCommand() {
-    std::error_code error;
-    prompts_->RunModal(*CreateBatPrint(std::filesystem::current_path(error).string()));
+    prompts_->RunModal(*CreateBatPrint(BatchStartFolder()));
 }
 
 }  // namespace lumetra

@@ -102,16 +102,29 @@ void CSidePanel::SetCaptions() {
     for (size_t i = 0; i < kGroups.size(); ++i) groups_[i]->setTitle(text(*kGroups[i].text));
     for (size_t i = 0; i < kLabels.size(); ++i) labels_[i]->setText(text(*kLabels[i].text));
     for (size_t i = 0; i < kValues.size(); ++i) {
-        if (Contains(kFiberValueIds, kValues[i].id)) values_[i]->clear();
+        if (!Contains(kFiberValueIds, kValues[i].id)) continue;
+        fullValues_[i].clear();
+        ShowFitted(i);
     }
 }
 
 void CSidePanel::Show(const SidePanelTexts& panel) {
-    for (size_t i = 0; i < kValues.size(); ++i) values_[i]->setText(QString::fromStdString(panel.*kValues[i].text));
+    for (size_t i = 0; i < kValues.size(); ++i) {
+        fullValues_[i] = QString::fromStdString(panel.*kValues[i].text);
+        ShowFitted(i);
+    }
     const QString verdict = QString::fromStdString(panel.verdict);
     verdict_->setText(verdict);
     verdict_->setToolTip(verdict);
     verdict_->setStyleSheet(panel.verdictPasses ? QString() : QStringLiteral("color: rgb(200, 0, 0);"));
+}
+
+void CSidePanel::ShowFitted(size_t i) {
+    QLabel& value = *values_[i];
+    const QString& full = fullValues_[i];
+    const QString shown = value.fontMetrics().elidedText(full, Qt::ElideMiddle, value.width());
+    value.setText(shown);
+    value.setToolTip(shown == full ? QString() : full);
 }
 
 void CSidePanel::Place(const MainWindowLayout& layout) {
@@ -120,7 +133,10 @@ void CSidePanel::Place(const MainWindowLayout& layout) {
     };
     for (size_t i = 0; i < kGroups.size(); ++i) place(groups_[i], kGroups[i].id);
     for (size_t i = 0; i < kLabels.size(); ++i) place(labels_[i], kLabels[i].id);
-    for (size_t i = 0; i < kValues.size(); ++i) place(values_[i], kValues[i].id);
+    for (size_t i = 0; i < kValues.size(); ++i) {
+        place(values_[i], kValues[i].id);
+        ShowFitted(i);
+    }
     place(verdict_, ids::kVerdictLine);
 }
 

@@ -30,11 +30,16 @@ public:
     static constexpr size_t kRowCount = 15;
 
 private:
+    // Shows value i elided in the middle to the width of its control, whole in its tooltip when
+    // it does not fit.
+    void ShowFitted(size_t i);
+
     const UiLanguage language_;
     std::array<QGroupBox*, kGroupCount> groups_{};
     std::array<QLabel*, kRowCount> labels_{};
     std::array<QLabel*, kRowCount> values_{};
     QLabel* verdict_ = nullptr;  // the verdict line; red when the link fails
+    std::array<QString, kRowCount> fullValues_{};
 };
 
 }  // namespace lumetra

@@ -37,8 +37,10 @@ QVariant CFileInformationModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         return index.column() == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
     }
-    if (role != Qt::DisplayRole) return {};
     const CFileInformation& entry = entries_.At(static_cast<size_t>(index.row()));
+    // A name too long for its column is elided in the list; the tooltip shows it whole.
+    if (role == Qt::ToolTipRole && index.column() == 1) return QString::fromStdString(entry.name);
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case 0:
         return QString::fromStdString(FormatText(numberFormat_, index.row() + 1));

@@ -5,15 +5,18 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 
 #include "controls/fileinformationmodel.h"
 #include "text/fileselectiontexts.h"
+#include "text/format.h"
 
 namespace lumetra {
 
@@ -30,7 +33,7 @@ std::vector<size_t> HighlightedRows(const QTableView* list) {
 
 CFileSelectionPanel::CFileSelectionPanel(UiLanguage language, const TriText& fileTypeLabel, const QString& fileType,
                                          FolderLister lister, QWidget* parent)
-    : QWidget(parent), lister_(std::move(lister)) {
+    : QWidget(parent), lister_(std::move(lister)), language_(language) {
     const auto text = [language](const TriText& tri) { return QString::fromUtf8(TextOrBuiltIn(tri, language)); };
 
     folders_ = new QFileSystemModel(this);
@@ -43,8 +46,24 @@ CFileSelectionPanel::CFileSelectionPanel(UiLanguage language, const TriText& fil
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (!current.isValid()) return;
         folder_ = folders_->filePath(current).toStdString();
+        pathField_->setText(QString::fromStdString(folder_));
+        pathMessage_->clear();
         RefreshFolderFiles();
     });
+    // The tree fills folder by folder in the background; each level that arrives on the way to the
+    // current folder moves the rows, so the current folder is brought into view again.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const std::string path = loaded.toStdString();
+        if (folder_.compare(0, path.size(), path) == 0) ScrollToFolder();
+    });
+    pathField_ = new QLineEdit(this);
+    pathField_->setObjectName(QStringLiteral("folderPath"));
+    connect(pathField_, &QLineEdit::returnPressed, this, &CFileSelectionPanel::GoToTypedPath);
+    pathMessage_ = new QLabel(this);
+    pathMessage_->setObjectName(QStringLiteral("folderPathMessage"));
+    pathMessage_->setTextFormat(Qt::PlainText);
+    pathMessage_->setStyleSheet(QStringLiteral("color: #b00000"));
+    pathMessage_->hide();
 
     folderModel_ = new CFileInformationModel(folderFiles_, "%6d", language, this);
     selectionModel_ = new CFileInformationModel(selectedFiles_, "%4d", language, this);
@@ -87,7 +106,11 @@ CFileSelectionPanel::CFileSelectionPanel(UiLanguage language, const TriText& fil
     grid->addLayout(typeRow, 0, 1);
     grid->addWidget(filesLabel, 0, 2);
     grid->addWidget(new QLabel(text(texts::kSelectFilesLabel), this), 0, 3);
-    grid->addWidget(tree_, 1, 0);
+    auto* folderColumn = new QVBoxLayout;
+    folderColumn->addWidget(pathField_);
+    folderColumn->addWidget(pathMessage_);
+    folderColumn->addWidget(tree_, 1);
+    grid->addLayout(folderColumn, 1, 0);
     grid->addWidget(folderList_, 1, 1);
     grid->addLayout(buttons, 1, 2);
     grid->addWidget(selectionList_, 1, 3);
@@ -101,6 +124,7 @@ QTableView* CFileSelectionPanel::CreateList(CFileInformationModel* model) {
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setTextElideMode(Qt::ElideMiddle);  // keeps a long name's start and its wavelength ending
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->horizontalHeader()->setHighlightSections(false);
@@ -115,13 +139,41 @@ QTableView* CFileSelectionPanel::CreateList(CFileInformationModel* model) {
 
 void CFileSelectionPanel::SetFolder(const std::string& folder) {
     folder_ = folder;
+    pathField_->setText(QString::fromStdString(folder));
+    pathMessage_->clear();
+    pathMessage_->hide();
     const QModelIndex index = folders_->index(QString::fromStdString(folder));
     if (index.isValid()) {
         const QSignalBlocker quiet(tree_->selectionModel());
         tree_->setCurrentIndex(index);
-        tree_->scrollTo(index);
+        ScrollToFolder();
     }
     RefreshFolderFiles();
+}
+
+void CFileSelectionPanel::ScrollToFolder() {
+    const QModelIndex index = folders_->index(QString::fromStdString(folder_));
+    if (!index.isValid()) return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) tree_->expand(parent);
+    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void CFileSelectionPanel::GoToTypedPath() {
+    const std::string typed = pathField_->text().trimmed().toStdString();
+    std::error_code error;
+    if (!typed.empty() && std::filesystem::is_directory(typed, error)) {
+        std::filesystem::path folder = std::filesystem::absolute(typed, error).lexically_normal();
+        if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();  // "dir/" -> "dir"
+        SetFolder(folder.string());
+        return;
+    }
+    const std::string format(TextOrBuiltIn(texts::kNotAFolder, language_));
+    pathMessage_->setText(QString::fromStdString(FormatText(format.c_str(), typed.c_str())));
+    pathMessage_->show();
+}
+
+QString CFileSelectionPanel::PathMessage() const {
+    return pathMessage_->text();
 }
 
 void CFileSelectionPanel::RefreshFolderFiles() {

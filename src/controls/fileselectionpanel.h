@@ -13,6 +13,8 @@
 class QComboBox;
 class QFileSystemModel;
 class QGridLayout;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTreeView;
@@ -30,8 +32,12 @@ public:
     CFileSelectionPanel(UiLanguage language, const TriText& fileTypeLabel, const QString& fileType, FolderLister lister,
                         QWidget* parent = nullptr);
 
-    // Makes folder current in the tree and lists its files.
+    // Makes folder current in the tree, scrolled into view, shows it in the path field and lists
+    // its files.
     void SetFolder(const std::string& folder);
+    // The path field's Enter: a folder becomes current; anything else keeps the current folder and
+    // says under the field that it is not a folder.
+    void GoToTypedPath();
     const std::string& Folder() const { return folder_; }
     // Lists the current folder's files again.
     void RefreshFolderFiles();
@@ -49,10 +55,14 @@ public:
     QTableView* FolderList() const { return folderList_; }
     QTableView* SelectionList() const { return selectionList_; }
     QTreeView* FolderTree() const { return tree_; }
+    QLineEdit* PathField() const { return pathField_; }
+    // The message under the path field; empty while the typed path is a folder.
+    QString PathMessage() const;
 
 private:
     QTableView* CreateList(CFileInformationModel* model);
     void AddFiles(const std::vector<size_t>& rows);
+    void ScrollToFolder();
 
     FolderLister lister_;
     std::string folder_;
@@ -60,6 +70,9 @@ private:
     CFileInformationArray selectedFiles_;
     QFileSystemModel* folders_ = nullptr;
     QTreeView* tree_ = nullptr;
+    QLineEdit* pathField_ = nullptr;
+    QLabel* pathMessage_ = nullptr;
+    UiLanguage language_;
     CFileInformationModel* folderModel_ = nullptr;
     CFileInformationModel* selectionModel_ = nullptr;
     QTableView* folderList_ = nullptr;

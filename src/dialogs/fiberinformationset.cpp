@@ -1,5 +1,6 @@
 #include "dialogs/fiberinformationset.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -49,7 +50,8 @@ QLineEdit* CFiberInformation_Set::AddEdit(const std::string& text, const char* n
 }
 
 CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUnit unit, UiLanguage language,
-                                             FiberInfoFormCheck check, WindowPrompts& prompts, QWidget* parent)
+                                             FiberInfoFormCheck check, WindowPrompts& prompts, FiberInfoReach reach,
+                                             QWidget* parent)
     : QDialog(parent), form_(form), check_(std::move(check)), prompts_(prompts) {
     const int width = language == kLanguageSimplifiedChinese ? 530 : 550;
     SetUpDialog(*this, language, QSize(width, 430), QTextOrBuiltIn(texts::kFiberInfoCaption, language));
@@ -125,6 +127,9 @@ CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUn
     whole(7, texts::kFiberTypeChoiceLabel, fiberType_);
     whole(8, texts::kCommentLabel, comment_);
 
+    everyTrace_ = Place(new QCheckBox(text(texts::kEveryTraceOfFiber), this),
+                        QRect(kMargin, 380, width - 200 - kMargin - kGap, 30), "everyTraceCheck");
+    everyTrace_->setChecked(reach == FiberInfoReach::kEveryTrace);
     auto* ok = Place(new QPushButton(text(texts::kFiberInfoOk), this), QRect(width - 200, 380, 80, 30), "okButton");
     auto* cancel =
         Place(new QPushButton(text(texts::kFiberInfoCancel), this), QRect(width - 100, 380, 80, 30), "cancelButton");
@@ -136,6 +141,10 @@ CFiberInformation_Set::CFiberInformation_Set(const FiberInfoForm& form, LengthUn
     for (size_t k = 1; k < std::size(tabOrder); ++k) setTabOrder(tabOrder[k - 1], tabOrder[k]);
     connect(ok, &QPushButton::clicked, this, &CFiberInformation_Set::accept);
     connect(cancel, &QPushButton::clicked, this, &CFiberInformation_Set::reject);
+}
+
+FiberInfoReach CFiberInformation_Set::Reach() const {
+    return everyTrace_->isChecked() ? FiberInfoReach::kEveryTrace : FiberInfoReach::kCurrentTrace;
 }
 
 void CFiberInformation_Set::accept() {

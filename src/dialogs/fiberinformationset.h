@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "editing/fiberinfoedits.h"
 #include "editing/fiberinfoform.h"
 #include "text/language.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -26,12 +28,16 @@ using FiberInfoFormCheck = std::function<std::optional<std::string>(const FiberI
 class CFiberInformation_Set : public QDialog {
     Q_OBJECT
 public:
-    // The date picker offers the dates a trace file can hold.
+    // The date picker offers the dates a trace file can hold; the check box "All traces of this
+    // fiber" starts as reach says.
     CFiberInformation_Set(const FiberInfoForm& form, LengthUnit unit, UiLanguage language, FiberInfoFormCheck check,
-                          WindowPrompts& prompts, QWidget* parent = nullptr);
+                          WindowPrompts& prompts, FiberInfoReach reach = FiberInfoReach::kCurrentTrace,
+                          QWidget* parent = nullptr);
 
     // The form with what was typed and chosen; the given one until OK.
     const FiberInfoForm& Form() const { return form_; }
+    // Whether the form goes into the current trace only or into every trace of the fiber.
+    FiberInfoReach Reach() const;
 
     void accept() override;
 
@@ -56,6 +62,7 @@ private:
     QDateTimeEdit* date_ = nullptr;
     QComboBox* fiberType_ = nullptr;
     QLineEdit* comment_ = nullptr;
+    QCheckBox* everyTrace_ = nullptr;
 };
 
 }  // namespace lumetra

@@ -4,6 +4,18 @@
 
 namespace lumetra {
 
+FiberInfoEdits IdentificationEditsOf(const FiberInfoForm& form) {
+    FiberInfoEdits edits;
+    for (std::string FiberInfoForm::*field :
+         {&FiberInfoForm::cableId, &FiberInfoForm::fiberId, &FiberInfoForm::cableCode, &FiberInfoForm::startLocation,
+          &FiberInfoForm::endLocation, &FiberInfoForm::operatorName, &FiberInfoForm::user, &FiberInfoForm::deviceName,
+          &FiberInfoForm::taskId, &FiberInfoForm::comment})
+        edits.texts.emplace_back(field, form.*field);
+    edits.dataFlagItem = form.dataFlagItem;
+    edits.fiberTypeItem = form.fiberTypeItem;
+    return edits;
+}
+
 std::optional<FiberInfoRefusal> StoreFiberInfoEdits(TraceSet& set, int slotIndex, const FiberInfoEdits& edits,
                                                     const TextSettings& text) {
     const LengthUnit unit = set.condition.lengthUnit;

@@ -128,6 +128,14 @@ double AcquisitionRangeKm(const SorFxdParams& fxd) {
     return r;
 }
 
+double KmPerSampleOf(const CSorFileRW& image) {
+    const SorFxdParams& fxd = image.fxdParams;
+    const uint32_t pointCount = image.dataPts.present ? image.dataPts.pointCount : 0;
+    const double kmPerPoint =
+        fxd.dataSpacing.empty() ? 0 : TravelTimeToKm(TruncateTo<int32_t>(fxd.dataSpacing[0]), fxd.groupIndex) / 10000;
+    return kmPerPoint * pointCount / kSamplesPerTrace;
+}
+
 void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
     TraceRecord& slot = set.slots[k];
     const SorFxdParams& fxd = image.fxdParams;
@@ -143,10 +151,7 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
     set.condition.rangeIndex = RangeIndexOf(AcquisitionRangeKm(fxd));
     set.condition.pulseWidthNs = PulseWidthOf(fxd);
 
-    const uint32_t pointCount = image.dataPts.present ? image.dataPts.pointCount : 0;
-    const double kmPerPoint =
-        fxd.dataSpacing.empty() ? 0 : TravelTimeToKm(TruncateTo<int32_t>(fxd.dataSpacing[0]), fxd.groupIndex) / 10000;
-    const double q = kmPerPoint * pointCount / kSamplesPerTrace;
+    const double q = KmPerSampleOf(image);
     slot.sampleSpacing = q * 1000;
 
     slot.hasKeyEvents = image.HasKeyEvents();

@@ -19,6 +19,9 @@ double AcquisitionRangeKm(const SorFxdParams& fxd);
 void ApplyGroupSteps(const CSorFileRW& image, TraceSet& set, int count);
 
 // The steps of the mapping that the print reader shares.
+// Kilometres per sample once the data points are spread over the 16,384 samples: the length the
+// points cover (data spacing x point count) / 16,384; 0 without data spacing or points.
+double KmPerSampleOf(const CSorFileRW& image);
 // Spreads the data points over the 16,384 samples (positions the points do not reach keep their contents).
 void LoadSamples(const SorDataPts& data, SampleArray& samples);
 // The stored events as rows of slot, kmPerSample converting positions to sample indices.

@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPolygon>
+#include <algorithm>
 
 #include "paint/painttext.h"
 #include "paint/paintview.h"
@@ -14,6 +15,10 @@ const QColor kLaunchReceiveColour(180, 180, 180);
 const QColor kActiveMarkerColour(255, 0, 0);
 const QColor kEventMarkColour(150, 10, 15);
 const QColor kGridColour(150, 150, 150);
+// On paper a one-dot cosmetic pen is a hairline: the trace gets a visible width, and the grid a
+// grey lighter than the black trace.
+constexpr double kPrintedTraceMm = 0.3;
+const QColor kPrintedGridColour(175, 175, 175);
 
 // The Chinese faces draw their Latin letters and digits with the Latin face ("Arial"): the
 // CJK fonts installed here give digits inside Latin words glyphs that PDF text extraction loses.
@@ -35,7 +40,7 @@ QFont FontFor(FontRole role, const DeviceScale& scale) {
         break;
     case FontRole::kPlot:
         font = QFont(QStringLiteral("Arial"));
-        font.setPixelSize(scale.FontPixels(10));
+        font.setPixelSize(scale.FontPixels(kPlotFontPoints));
         break;
     }
     font.setWeight(QFont::Normal);
@@ -54,7 +59,7 @@ QRect ToQRect(const PlotRect& r) {
 }
 
 QColor ColourOf(PlotColour colour, int slot, bool onPaper) {
-    if (onPaper) return Qt::black;
+    if (onPaper) return colour == PlotColour::kGrid ? kPrintedGridColour : QColor(Qt::black);
     switch (colour) {
     case PlotColour::kGrid:
         return kGridColour;
@@ -83,8 +88,10 @@ void PaintPlot(QPainter& painter, const PagePlot& item, const DeviceScale& scale
     for (int x : plot.gridX) painter.drawLine(x, box.top, x, box.bottom - 1);
     for (int y : plot.gridY) painter.drawLine(box.left, y, box.right - 1, y);
 
+    const double curveWidth = onPaper ? std::max(1.0, kPrintedTraceMm * scale.pxPerMmX) : 1.0;
     for (const PlotPolyline& curve : plot.curves) {
-        painter.setPen(QPen(ColourOf(curve.colour, curve.slot, onPaper), 1));
+        painter.setPen(
+            QPen(ColourOf(curve.colour, curve.slot, onPaper), curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPolygon points;
         for (const PlotPoint& p : curve.points) points << QPoint(p.x, p.y);
         painter.drawPolyline(points);

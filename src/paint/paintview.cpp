@@ -93,10 +93,9 @@ void PaintMarkers(QPainter& painter, const ViewFrame& frame) {
     painter.setFont(PixelFont(kFontFamily, 16, 700));
     for (int marker : order) {
         if (!visible(marker)) continue;
-        const int column = view.markerPixel[marker];
+        const PlotPoint at = view.MarkerLetterAt(view.markerPixel[marker]);
         painter.setPen(colourOf(marker));
-        DrawTextAt(painter, column < 4 ? 11 + column : 7 + column, h1 - 48,
-                   marker == kMarkerA ? QStringLiteral("A") : QStringLiteral("B"));
+        DrawTextAt(painter, at.x, at.y, marker == kMarkerA ? QStringLiteral("A") : QStringLiteral("B"));
     }
 }
 
@@ -129,7 +128,8 @@ void PaintAbBar(QPainter& painter, const ViewFrame& frame) {
     DrawTextAt(painter, swatchX + 35, h1 - 24, QString::fromStdString(texts.slotNumber));
 }
 
-// A filled triangle under each event of the current slot in view, with its number above or below.
+// A filled triangle under each event of the current slot in view, with its number where the frame
+// placed it.
 void PaintEventMarks(QPainter& painter, const ViewFrame& frame) {
     const TraceView& view = frame.view;
     painter.setFont(PixelFont(kFontFamily, 14, 550));
@@ -143,10 +143,10 @@ void PaintEventMarks(QPainter& painter, const ViewFrame& frame) {
         painter.setBrush(Qt::NoBrush);
         if (!mark.number) continue;
         painter.setPen(Qt::black);
-        const bool above = mark.height < 22;
-        const QRect box = above ? QRect(QPoint(x - 6, y - 12), QPoint(x + 5, y + 1))
-                                : QRect(QPoint(x - 6, y + 12), QPoint(x + 5, y + 25));
-        painter.drawText(box, Qt::AlignHCenter | (above ? Qt::AlignBottom : Qt::AlignTop) | Qt::TextDontClip,
+        const PlotRect& r = mark.numberBox;
+        const QRect box(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+        painter.drawText(box,
+                         Qt::AlignHCenter | (mark.numberAtBottom ? Qt::AlignBottom : Qt::AlignTop) | Qt::TextDontClip,
                          QString::number(*mark.number));
     }
 }

@@ -51,10 +51,11 @@ void FillFromSorImage(const CSorFileRW& image, const std::string& path, const st
     request.testMode = own ? ownValues.testMode : 2;
     request.rangeIndex = RangeIndexOf(AcquisitionRangeKm(fxd));
     request.lengthUnit = LengthUnitOf(fxd.unitsOfDistance);
-    // The acquisition range is spread over the 16,384 printed samples.
-    request.sampleSpacing =
-        TravelTimeToKm(static_cast<int32_t>(std::min<uint32_t>(fxd.acquisitionRange, INT32_MAX)), g) * 1000 /
-        kSamplesPerTrace;
+    // The spacing of the samples as the data points were spread over them, as a load into the window
+    // has it: markers, events and A-B results then fall on the same samples in the window and on the
+    // sheet. (The acquisition range may be longer than the points reach.)
+    const double kmPerSample = KmPerSampleOf(image);
+    request.sampleSpacing = kmPerSample * 1000;
     request.pulseWidthNs = fxd.pulseWidths.empty() ? 0 : fxd.pulseWidths[0];
     request.averagingTime = request.testMode == 1 ? 1 : static_cast<int32_t>(fxd.averageCount);
     request.currentSlot = 0;
@@ -101,7 +102,7 @@ void FillFromSorImage(const CSorFileRW& image, const std::string& path, const st
     request.eventCount = 0;
     if (image.HasKeyEvents()) {
         scratch.events.fill(EventRecord{});
-        LoadEvents(image.keyEvents, g, request.sampleSpacing / 1000, scratch);
+        LoadEvents(image.keyEvents, g, kmPerSample, scratch);
         request.eventCount = std::min<uint16_t>(scratch.eventCount, kEventsPerTrace);
         std::copy_n(scratch.events.begin(), request.eventCount, request.events.begin());
         if (request.eventCount > 0) {
@@ -142,7 +143,8 @@ void FillFromLegacySet(const TraceSet& legacy, uint16_t instrument, const std::s
     request.events = first.events;
 }
 
-// Markers limited to the trace, and the A-B results between them on trace 0.
+// Markers limited to the trace, and the A-B results between them on trace 0, measured as the window
+// measures them.
 void FinishRequest(PrintRequest& request) {
     request.markerA = std::clamp(request.markerA, 0, kSamplesPerTrace - 1);
     request.markerB = std::clamp(request.markerB, 0, kSamplesPerTrace - 1);
@@ -153,7 +155,9 @@ void FinishRequest(PrintRequest& request) {
     request.distanceA = a * spacing * 0.001;
     request.distanceB = b * spacing * 0.001;
     request.distanceAB = request.distanceB - request.distanceA;
-    request.lossAB = (samples[a] - samples[b]) * 0.001;
+    // As the window measures it: from the front panel's level when marker A is on sample 0.
+    const uint16_t start = StartLevel(samples, spacing, request.wavelengthNm[0], request.Events());
+    request.lossAB = LossBetween(samples, a, b, start);
     request.averageLoss = AverageLossOf(a, b, samples, spacing);
     request.eventLoss = EventLossOf(a, b, samples, request.wavelengthNm[0], spacing);
     request.returnLoss = ReturnLossOf(a, b, samples, request.wavelengthNm[0], request.pulseWidthNs);

@@ -6,6 +6,7 @@
 #include "analysis/eventtable.h"
 #include "model/conversions.h"
 #include "text/format.h"
+#include "view/labelplacement.h"
 
 namespace lumetra {
 
@@ -37,7 +38,8 @@ constexpr int kNumberBelowTop = 12;
 constexpr int kNumberBelowBottom = 26;
 
 // The plot box in columns and rows: w - 1 columns, column k showing the samples from truncate(g x k)
-// at device x box.left + k + 1; levels from the bottom row up, 50 dB over the height.
+// at device x box.left + k + 1; levels from the bottom row up, 50 dB over the height from the level
+// levelOnBottom on the bottom row.
 struct PlotFrame {
     explicit PlotFrame(const PlotRect& plotBox)
         : box(plotBox),
@@ -49,7 +51,9 @@ struct PlotFrame {
     int ColumnOf(int32_t sample) const { return static_cast<int>(sample / samplesPerColumn); }
     int X(int column) const { return box.left + column + 1; }
     // A level's height above the bottom row in pixels, not limited to the box.
-    int LevelHeight(int32_t level) const { return static_cast<int>(level * kDbPerLevel * (height - 1) / kFullScaleDb); }
+    int LevelHeight(int32_t level) const {
+        return static_cast<int>((level - levelOnBottom) * kDbPerLevel * (height - 1) / kFullScaleDb);
+    }
     // The device row of a level, kept inside the box.
     int Row(int32_t level) const { return box.bottom - 1 - std::clamp(LevelHeight(level), 0, height - 1); }
 
@@ -58,6 +62,7 @@ struct PlotFrame {
     int height;
     int lastColumn;
     double samplesPerColumn;  // g
+    int32_t levelOnBottom = 0;
 };
 
 // Column means of one trace: column k averages the m = ceil(g) samples from truncate(g x k).
@@ -110,14 +115,13 @@ void LayoutGrid(const PlotFrame& frame, PlotGeometry& plot) {
     for (int j = 1; j < kGridRows; ++j) plot.gridY.push_back(box.bottom - frame.height * j / kGridRows);
 }
 
-// Column means of every trace; the launch and receive stretches in their own colour, the rest in
-// the trace's.
+// The curves of every trace from its column means; the launch and receive stretches in their own
+// colour, the rest in the trace's.
 void LayoutCurves(const PlotInputs& in, const PlotFrame& frame, PlotGeometry& plot) {
     const int lastColumn = frame.lastColumn;
     const Stretches s = StretchColumns(in, lastColumn, frame.samplesPerColumn);
     for (int k = 0; k < static_cast<int>(in.traces.size()); ++k) {
-        plot.columnMeans.push_back(ColumnMeans(in.traces[k], lastColumn + 1, frame.samplesPerColumn));
-        const auto& means = plot.columnMeans.back();
+        const auto& means = plot.columnMeans[k];
         if (s.p1 > 0) plot.curves.push_back(Polyline(PlotColour::kLaunchReceive, k, means, 0, s.p1, frame));
         plot.curves.push_back(Polyline(PlotColour::kTrace, k, means, s.p1, s.p2, frame));
         if (s.p2 > 0 && s.p2 < lastColumn)
@@ -157,15 +161,52 @@ PlotMarker PlaceMarker(const PlotInputs& in, int marker, const PlotFrame& frame,
     return m;
 }
 
-// Event marks of the current trace, numbered as the event table numbers them.
-std::vector<PlotEventMark> EventMarks(const PlotInputs& in, const PlotFrame& frame, const DeviceScale& scale) {
+// Texts of the plot font are about this many em wide per character (Arial's digits are 0.556).
+constexpr double kCharEm = 0.56;
+
+// Where a marker's label text stands in its band: from the line side, as wide as the text.
+PlotRect LabelExtent(const PlotText& label, int charWidth) {
+    const int width = static_cast<int>(label.text.size()) * charWidth;
+    PlotRect extent = label.box;
+    if (label.hAlign == HAlign::kLeft)
+        extent.right = std::min(extent.right, extent.left + width);
+    else
+        extent.left = std::max(extent.left, extent.right - width);
+    return extent;
+}
+
+// The boxes of an event number inside the plot box, best first: on the usual side of the mark, one
+// or two numbers' heights further out on that side, on the other side.
+std::vector<PlotText> NumberPlaces(const PlotText& usual, const PlotText& other, int rowHeight, const PlotRect& box) {
+    const int away = usual.vAlign == VAlign::kBottom ? -rowHeight : rowHeight;
+    std::vector<PlotText> places;
+    for (int rows = 0; rows <= 2; ++rows) {
+        PlotText further = usual;
+        further.box.top += rows * away;
+        further.box.bottom += rows * away;
+        places.push_back(further);
+    }
+    places.push_back(other);
+    std::erase_if(places,
+                  [&](const PlotText& place) { return place.box.top < box.top || place.box.bottom > box.bottom; });
+    return places;
+}
+
+// Event marks of the current trace, numbered as the event table numbers them. The numbers keep
+// clear of each other and of the marker labels, moving out a row or to the other side of their
+// mark; a number with no free place is left out.
+std::vector<PlotEventMark> EventMarks(const PlotInputs& in, const PlotFrame& frame, const DeviceScale& scale,
+                                      const std::array<PlotMarker, 2>& markers) {
     const PlotParams& p = in.params;
     const double z = scale.X(p.zReferenceMm) / p.zDivisor;
     auto zs = [z](double times) { return static_cast<int>(times * z); };
     const SampleArray& samples = in.traces[in.currentSlot];
     const int offset = EventNumberOffset(in.events, in.launchKm, in.spacing);
     const int numbered = NumberedEventCount(in.events, in.receiveKm, in.spacing);
+    const int charWidth = std::max(1, static_cast<int>(kCharEm * scale.FontPixels(kPlotFontPoints)));
     std::vector<PlotEventMark> marks;
+    std::vector<std::vector<PlotText>> places;
+    std::vector<std::vector<PlotRect>> extents;
     for (int i = 0; i < static_cast<int>(in.events.size()); ++i) {
         const int32_t sample = in.events[i].sampleIndex;
         const int column = frame.ColumnOf(sample);
@@ -179,22 +220,39 @@ std::vector<PlotEventMark> EventMarks(const PlotInputs& in, const PlotFrame& fra
                          PlotPoint{x - zs(kBaseHalfWidth), y + zs(kBaseBelowLevel)},
                          PlotPoint{x + zs(kBaseHalfWidth), y + zs(kBaseBelowLevel)}};
         if (i + offset >= 0 && i < numbered) {
-            PlotText number;
-            number.text = std::to_string(i + offset);
-            number.hAlign = HAlign::kCentre;
-            number.colour = PlotColour::kEventMark;
+            PlotText above;
+            above.text = std::to_string(i + offset);
+            above.hAlign = HAlign::kCentre;
+            above.colour = PlotColour::kEventMark;
+            PlotText below = above;
             const int left = x - zs(kNumberHalfWidth);
             const int right = x + zs(kNumberHalfWidth);
-            if (level < zs(kNumberAboveBelow)) {
-                number.box = {left, y - zs(kNumberAboveTop), right, y + zs(kTipBelowLevel)};
-                number.vAlign = VAlign::kBottom;
-            } else {
-                number.box = {left, y + zs(kNumberBelowTop), right, y + zs(kNumberBelowBottom)};
-                number.vAlign = VAlign::kTop;
-            }
-            mark.number = number;
+            above.box = {left, y - zs(kNumberAboveTop), right, y + zs(kTipBelowLevel)};
+            above.vAlign = VAlign::kBottom;
+            below.box = {left, y + zs(kNumberBelowTop), right, y + zs(kNumberBelowBottom)};
+            below.vAlign = VAlign::kTop;
+            const int rowHeight = zs(kNumberBelowBottom - kNumberBelowTop);
+            places.push_back(level < zs(kNumberAboveBelow) ? NumberPlaces(above, below, rowHeight, frame.box)
+                                                           : NumberPlaces(below, above, rowHeight, frame.box));
+            std::vector<PlotRect>& texts = extents.emplace_back();
+            for (const PlotText& place : places.back())
+                texts.push_back(CentredTextExtent(place.box, static_cast<int>(place.text.size()), charWidth));
+            mark.number = above;  // a placeholder until the numbers are placed
         }
         marks.push_back(mark);
+    }
+
+    std::vector<PlotRect> labels;
+    for (const PlotMarker& m : markers) labels.push_back(LabelExtent(m.label, charWidth));
+    const std::vector<std::optional<int>> chosen = PlaceApart(extents, labels);
+    size_t label = 0;
+    for (PlotEventMark& mark : marks) {
+        if (!mark.number) continue;
+        if (const std::optional<int> pick = chosen[label])
+            mark.number = places[label][*pick];
+        else
+            mark.number.reset();
+        ++label;
     }
     return marks;
 }
@@ -225,12 +283,20 @@ PlotGeometry LayoutPlot(const PlotInputs& in, const PlotRect& box, const DeviceS
     PlotGeometry plot;
     plot.box = box;
     if (box.Width() < 3 || box.Height() < 3 || in.traces.empty()) return plot;
-    const PlotFrame frame(box);
+    PlotFrame frame(box);
+    // Every column of every trace inside the box: a curve above the 50 dB the box shows moves down.
+    int32_t highest = 0;
+    for (const SampleArray& samples : in.traces) {
+        plot.columnMeans.push_back(ColumnMeans(samples, frame.lastColumn + 1, frame.samplesPerColumn));
+        const std::vector<int32_t>& means = plot.columnMeans.back();
+        if (!means.empty()) highest = std::max(highest, *std::max_element(means.begin(), means.end()));
+    }
+    frame.levelOnBottom = FittingLevelOffset(highest);
     LayoutGrid(frame, plot);
     LayoutCurves(in, frame, plot);
     for (int marker = 0; marker < 2; ++marker)
         plot.markers[marker] = PlaceMarker(in, marker, frame, plot.columnMeans[in.currentSlot]);
-    plot.eventMarks = EventMarks(in, frame, scale);
+    plot.eventMarks = EventMarks(in, frame, scale, plot.markers);
     return plot;
 }
 

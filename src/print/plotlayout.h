@@ -14,6 +14,9 @@
 
 namespace lumetra {
 
+// The plot's texts (marker labels, event numbers) are written in this size of Arial.
+inline constexpr double kPlotFontPoints = 10;
+
 enum class HAlign { kLeft, kCentre, kRight };
 enum class VAlign { kCentre, kTop, kBottom };
 

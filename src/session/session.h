@@ -178,10 +178,13 @@ public:
     // The fiber information of the current trace; storing it refreshes the side panel, and a
     // changed launch or receive length runs the analysis again. A form the file cannot hold (a text
     // outside the code page, a length a load would not keep) is refused: the check gives its
-    // message, the store changes nothing and returns it.
+    // message, the store changes nothing and returns it. With FiberInfoReach::kEveryTrace the
+    // identification fields (texts, data flag, fiber type) go into every loaded slot as well; the
+    // lengths and the date stay the current trace's, as they belong to one wavelength's measurement.
     FiberInfoForm FiberInformation() const;
     std::optional<std::string> CheckFiberInformation(const FiberInfoForm& form) const;
-    SessionOutcome StoreFiberInformation(const FiberInfoForm& form);
+    SessionOutcome StoreFiberInformation(const FiberInfoForm& form,
+                                         FiberInfoReach reach = FiberInfoReach::kCurrentTrace);
     // The edits stored into the fiber information of every loaded slot as the dialog stores a form,
     // without its analysis. The first slot whose form the file cannot hold refuses with the check's
     // message (in English where the language has no texts: a script is told why).

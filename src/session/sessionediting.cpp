@@ -101,10 +101,21 @@ std::optional<std::string> Session::CheckFiberInformation(const FiberInfoForm& f
     return FiberInfoRefusalText(*refusal, text_.language);
 }
 
-SessionOutcome Session::StoreFiberInformation(const FiberInfoForm& form) {
+SessionOutcome Session::StoreFiberInformation(const FiberInfoForm& form, FiberInfoReach reach) {
     if (std::optional<std::string> refusal = CheckFiberInformation(form)) return Refusal(std::move(*refusal));
-    return Correcting([this, &form] {
-        const bool lengthsChanged = StoreFiberInfo(*traces_, traces_->currentSlot, form);
+    return Correcting([this, &form, reach] {
+        const int current = traces_->currentSlot;
+        if (reach == FiberInfoReach::kEveryTrace) {
+            // The texts passed the check for the current slot, and every slot shares its code page.
+            const FiberInfoEdits identification = IdentificationEditsOf(form);
+            for (int slot = 0; slot < traces_->traceCount; ++slot) {
+                if (slot == current) continue;
+                if (const std::optional<FiberInfoRefusal> refusal =
+                        StoreFiberInfoEdits(*traces_, slot, identification, text_))
+                    return Refusal(FiberInfoRefusalText(*refusal, text_.language));
+            }
+        }
+        const bool lengthsChanged = StoreFiberInfo(*traces_, current, form);
         SessionOutcome outcome;
         RefreshSidePanel(outcome);
         if (lengthsChanged) outcome.Merge(Analyse());

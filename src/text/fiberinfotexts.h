@@ -35,6 +35,7 @@ inline constexpr std::array<TriText, 4> kFiberTypeItems{{
     {"655 : Non-Zero Dispersion Shifted Singlemode Fiber", "655 ：非零色散位移单模光纤", "655 ：非零色散位移單模光纖"},
 }};
 inline constexpr TriText kCommentLabel{"Comment:", "评语：", "評語："};
+inline constexpr TriText kEveryTraceOfFiber{"All traces of this fiber", "该光纤的所有曲线", "該光纖的所有曲線"};
 inline constexpr TriText kFiberInfoOk{"OK", "确 定", "確 定"};
 inline constexpr TriText kFiberInfoCancel{"Cancel", "取 消", "取 消"};
 

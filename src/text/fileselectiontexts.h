@@ -6,6 +6,8 @@
 namespace lumetra::texts {
 
 inline constexpr TriText kFilePathLabel{"File Path:", "文件路径：", "文件路徑："};
+// Under the path field when what was typed there is no folder; %s is the typed path.
+inline constexpr TriText kNotAFolder{"Not a folder: %s", "不是文件夹：%s", "不是資料夾：%s"};
 inline constexpr TriText kFilesLabel{"Files:", "文件：", "文件："};
 // The label beside the file-type box: the conversion dialog's and the batch print dialog's differ
 // in Traditional Chinese.

@@ -56,6 +56,11 @@ double ReturnLossBetween(const SampleArray& samples, int32_t a, int32_t b, int w
     return e - 1 > 0 ? base - 10 * std::log10(e - 1) : base;
 }
 
+// A marker's level in dB: the sample there, the start level on sample 0.
+double LevelAt(const SampleArray& samples, int32_t marker, uint16_t startLevel) {
+    return 0.001 * (marker == 0 ? startLevel : SampleAt(samples, marker));
+}
+
 double TypicalAttenuationNear(int wavelengthNm) {
     for (size_t i = 0; i < kWavelengthNm.size(); ++i) {
         if (kWavelengthNm[i] - 4 < wavelengthNm && wavelengthNm < kWavelengthNm[i] + 4) return TypicalAttenuation[i];
@@ -107,6 +112,10 @@ uint16_t StartLevel(const SampleArray& samples, double spacing, int wavelengthNm
     return std::min(peakLevel, level);
 }
 
+double LossBetween(const SampleArray& samples, int32_t a, int32_t b, uint16_t startLevel) {
+    return LevelAt(samples, a, startLevel) - LevelAt(samples, b, startLevel);
+}
+
 void MeasureAB(const TraceSet& set, AbResult& result) {
     const TraceRecord& trace = set.Current();
     const SampleArray& samples = trace.samples;
@@ -127,8 +136,8 @@ void MeasureAB(const TraceSet& set, AbResult& result) {
     const int count = std::min<int>(trace.eventCount, kEventsPerTrace);
     const uint16_t start = StartLevel(samples, spacing, kWavelengthNm[wavelengthIndex],
                                       std::span<const EventRecord>(trace.events.data(), count));
-    result.levelA = 0.001 * (a == 0 ? start : SampleAt(samples, a));
-    result.levelB = 0.001 * (b == 0 ? start : SampleAt(samples, b));
+    result.levelA = LevelAt(samples, a, start);
+    result.levelB = LevelAt(samples, b, start);
     result.lossAB = result.levelA - result.levelB;
 
     if (result.lossAB == 0) {

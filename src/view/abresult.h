@@ -33,6 +33,10 @@ double ReturnLoss(const TraceSet& set, int32_t a, int32_t b);
 // last event's cumulative loss and the noise tail.
 uint16_t StartLevel(const SampleArray& samples, double spacing, int wavelengthNm, std::span<const EventRecord> events);
 
+// Loss (dB) from sample a to sample b: the difference of their levels, where a marker on sample 0
+// takes the start level (sample units) instead of the sample there.
+double LossBetween(const SampleArray& samples, int32_t a, int32_t b, uint16_t startLevel);
+
 // Recomputes every field of `result` from markerA and markerB on the current slot. With both
 // markers on one sample only the distances change and the four losses become 0.
 void MeasureAB(const TraceSet& set, AbResult& result);

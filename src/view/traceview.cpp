@@ -1,8 +1,10 @@
 #include "view/traceview.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/numeric.h"
+#include "view/curvecolumns.h"
 
 namespace lumetra {
 
@@ -15,6 +17,29 @@ constexpr int kFitCandidates = 20;
 bool PlotShownInClient(int clientWidth, int clientHeight) {
     return clientWidth >= kMinPlotClientWidth && clientHeight >= kMinPlotClientHeight;
 }
+
+int32_t FittingLevelOffset(int32_t highestLevel) {
+    constexpr int32_t kLevelsPerDb = 1000;
+    if (highestLevel <= kFullScaleLevels) return 0;
+    return (highestLevel - kFullScaleLevels + kLevelsPerDb - 1) / kLevelsPerDb * kLevelsPerDb;
+}
+
+namespace {
+
+// The zero line's level that keeps every pixel column of the loaded traces in the plot at the
+// view's zoom and start: the curve as drawn, in which a short peak counts only with its column mean.
+int32_t OffsetShowingEveryColumn(const TraceSet& set, const TraceView& view) {
+    std::vector<int32_t> columns(std::max(view.pixelCount, 0));
+    int32_t highest = 0;
+    const int loaded = std::min<int>(set.traceCount, kSlotCount);
+    for (int slot = 0; slot < loaded; ++slot) {
+        ComputePixelColumns(set.slots[slot].samples, view, columns);
+        if (!columns.empty()) highest = std::max(highest, *std::max_element(columns.begin(), columns.end()));
+    }
+    return FittingLevelOffset(highest);
+}
+
+}  // namespace
 
 int32_t MarkerSample(const TraceSet& set, int marker) {
     return marker == kMarkerA ? set.markerA : set.markerB;
@@ -61,7 +86,7 @@ void TraceView::FitView(const TraceSet& set, int clientWidth, int clientHeight) 
     zoom = fullZoom;
     startSample = 0;
     verticalLevel = 0;
-    verticalOffset = 0;
+    verticalOffset = OffsetShowingEveryColumn(set, *this);
     for (int marker : {kMarkerA, kMarkerB}) markerPixel[marker] = MarkerSample(set, marker) / zoom;
 }
 
@@ -71,7 +96,7 @@ void TraceView::FullView(const TraceSet& set) {
     zoom = fullZoom;
     startSample = 0;
     verticalLevel = 0;
-    verticalOffset = 0;
+    verticalOffset = OffsetShowingEveryColumn(set, *this);
 }
 
 }  // namespace lumetra

@@ -23,6 +23,9 @@ inline constexpr int kMaxCurveClientHeight = kMaxCurvePixels + 341;
 // Room for the per-pixel curve values of one slot; wider plots draw no curve.
 inline constexpr int kPixelColumnCapacity = kMaxCurvePixels;
 inline constexpr int kMarkerA = 0;
+// The marker letters are drawn 16 pixels high; a letter is at most this wide.
+inline constexpr int kMarkerLetterWidth = 12;
+inline constexpr int kMarkerLetterHeight = 16;
 inline constexpr int kMarkerB = 1;
 
 // The curve value of each pixel column of the view, per slot (sample units).
@@ -77,6 +80,8 @@ struct TraceView {
     int32_t PlotHeight() const { return Height1() - 85; }
     int32_t ZeroLineY() const { return Height1() - 50; }
     static int32_t ColumnX(int32_t column) { return 11 + column; }
+    // Top left of the letter naming a marker in pixel column `column`, below the plot.
+    PlotPoint MarkerLetterAt(int32_t column) const { return {column < 4 ? 11 + column : 7 + column, Height1() - 48}; }
 
     // Column of a sample (truncating toward zero; may lie outside the plot) and back.
     int32_t SampleToPixel(int32_t sample) const { return (sample - startSample) / zoom; }
@@ -89,7 +94,8 @@ struct TraceView {
     // After a size change of a Wc x Hc client area: new surface, new pixel count and full zoom,
     // the full view, marker columns from their samples.
     void FitView(const TraceSet& set, int clientWidth, int clientHeight);
-    // "Init" and every load: the whole trace at the fitted zoom, markers kept at their samples.
+    // "Init" and every load: the whole trace at the fitted zoom, markers kept at their samples, and
+    // every pixel column of the loaded traces inside the plot (FittingLevelOffset).
     void FullView(const TraceSet& set);
 
     // Horizontal steps centred on the active marker. Magnify halves the samples per pixel, reduce
@@ -124,6 +130,13 @@ private:
     ViewOutcome CentreVertically(const TraceSet& set, const PixelColumns& pixelColumns, const TriText& failure,
                                  const TextSettings& text);
 };
+
+// The unmagnified plot shows this many sample units (50 dB) above the level on its zero line.
+inline constexpr int32_t kFullScaleLevels = 50000;
+// The level for the zero line of an unmagnified plot whose highest drawn value is `highestLevel`:
+// 0 when the curve fits the plot as it stands, otherwise the whole dB that brings the highest value
+// just inside the top. Samples are never negative, so 0 shows the lowest ones.
+int32_t FittingLevelOffset(int32_t highestLevel);
 
 // Sample index of marker 0 (A) or 1 (B), and setting it.
 int32_t MarkerSample(const TraceSet& set, int marker);
