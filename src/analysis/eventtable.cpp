@@ -37,6 +37,11 @@ double AddHalfTruncate(double v) {
 
 }  // namespace
 
+bool IsStartEvent(const TraceRecord& slot, int e) {
+    const EventRecord& event = slot.events[e];
+    return e == 0 && (event.position == 0 || event.sampleIndex == 0);
+}
+
 const TriText& EventTypeText(const TraceRecord& slot, int e) {
     const EventRecord& event = slot.events[e];
     if (IsStartEvent(slot, e)) return texts::kEventStart;
@@ -51,13 +56,6 @@ const TriText& EventTypeText(const TraceRecord& slot, int e) {
     default:
         return texts::kEventReflect;
     }
-}
-
-}  // namespace
-
-bool IsStartEvent(const TraceRecord& slot, int e) {
-    const EventRecord& event = slot.events[e];
-    return e == 0 && (event.position == 0 || event.sampleIndex == 0);
 }
 
 int EventNumberOffset(std::span<const EventRecord> events, double launchFiberKm, double spacing) {
