@@ -107,6 +107,8 @@ std::unique_ptr<QDialog> OpenBatchPreview(CLumetraDlg& window, const DialogReque
 std::unique_ptr<QDialog> OpenBidirectional(CLumetraDlg& window, const DialogRequest& request) {
     if (request.files.size() < 2) return nullptr;
     return window.CreateBidirectionalDialog(request.files[1]);
+}
+
 // The question before edited traces are closed or replaced.
 std::unique_ptr<QDialog> OpenSaveQuestion(CLumetraDlg& window, const DialogRequest&) {
     return CreateSaveQuestionBox(&window, window.SaveQuestionTexts());
