@@ -1,15 +1,15 @@
-// lumetra-cli bidir A.sor B.sor [--json|--csv] [--report OUT.pdf [--png DIR]]: loads the trace from
-// end A with its wavelength group, pairs each of its traces with the trace of the same wavelength
-// from end B, analyses both directions as the "Analyse" command does and prints the averaged
-// tables (aligned text, CSV or JSON); --report also prints the pair's report pages into a PDF (and
-// each page as DIR/OUT-<page>.png). Exit 1 when a file cannot be read or written or no pair could be
-// averaged (the reasons on stderr).
+// lumetra-cli bidir A.sor B.sor [--engine standard|enhanced] [--json|--csv] [--report OUT.pdf [--png DIR]]: loads the
+// trace from end A with its wavelength group, pairs each of its traces with the trace of the same wavelength from end
+// B, analyses both directions as the "Analyse" command does and prints the averaged tables (aligned text, CSV or JSON);
+// --report also prints the pair's report pages into a PDF (and each page as DIR/OUT-<page>.png). Exit 1 when a file
+// cannot be read or written or no pair could be averaged (the reasons on stderr).
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
 
 #include "bidir/bidirrows.h"
 #include "bidir/bidirtext.h"
+#include "cli/engineoption.h"
 #include "cli/loadfile.h"
 #include "cli/offscreenapplication.h"
 #include "cli/options.h"
@@ -110,7 +110,7 @@ bool WriteReport(Session& session, const std::string& output, const std::string&
 }  // namespace
 
 int RunBidir(const Arguments& args, const TextSettings& text) {
-    const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--report", "--png"});
+    const ParsedOptions options = ParseOptions(args, {"--json", "--csv"}, {"--report", "--png", "--engine"});
     if (!options.ok) return UsageError(kName, options.error);
     if (options.positional.size() != 2) return UsageError(kName, "expects the trace from end A and from end B");
     if (options.Has("--json") && options.Has("--csv")) return UsageError(kName, "--json and --csv exclude each other");
@@ -124,6 +124,7 @@ int RunBidir(const Arguments& args, const TextSettings& text) {
     }
 
     Session session(text, SessionKind::kFiles);
+    if (!ApplyEngineOption(kName, options.Value("--engine"), session)) return kExitUsage;
     if (!LoadForCommand(session, options.positional[0])) return kExitFileError;
     const SessionOutcome outcome = session.AnalyseBidirectional(options.positional[1]);
     PrintLoadFailure(outcome.messages, outcome.detail);

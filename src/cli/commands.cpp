@@ -60,9 +60,10 @@ const std::vector<Command>& AllCommands() {
          "marked; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          nullptr},
-        {"bidir", "A.sor B.sor [--json|--csv] [--report OUT.pdf [--png DIR]]",
+        {"bidir", "A.sor B.sor [--engine standard|enhanced] [--json|--csv] [--report OUT.pdf [--png DIR]]",
          "bidirectional analysis: load A.sor (measured from end A) with its wavelength group, pair each trace with "
-         "the trace of the same wavelength in B.sor (from end B), analyse both as \"analyse\" does, reverse B onto "
+         "the trace of the same wavelength in B.sor (from end B), analyse both as \"analyse\" does (by --engine), "
+         "reverse B onto "
          "A's distance, match the events and print the averaged table: each event's loss A->B, B->A and their mean, "
          "the reflectance from each end and its mean, each section's mean attenuation and the mean link loss; "
          "events seen from one end only are listed with their one-sided value (--csv: as CSV; --json: as JSON; "

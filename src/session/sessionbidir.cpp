@@ -28,6 +28,7 @@ int PartnerSlotOf(const TraceSet& a, int slot, const TraceSet& b) {
 SessionOutcome Session::AnalyseBidirectional(const std::string& pathB) {
     if (traces_->traceCount == 0) return Refusal(MessageOf(&texts::kBidirNoTraces));
     auto partner = std::make_unique<Session>(text_, SessionKind::kFiles);
+    partner->SetAnalysisEngine(engine_);  // both directions by the same engine
     SessionOutcome loaded = partner->Load(pathB);
     if (!partner->TracesLoaded()) {
         loaded.refused = true;
