@@ -129,8 +129,8 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
         {"Event Analyse Operator",
          {{32827, "Threshold", false},
           {32819, "Analyse", false},
-          {32830, "Standard analysis", true},
-          {32831, "Enhanced analysis", true},
+          {32832, "Standard analysis", true},
+          {32833, "Enhanced analysis", true},
           {32820, "Add Event Point", false},
           {32821, "Delete Event Point", false},
           {32822, "Change Event Point", false}}},
@@ -155,14 +155,14 @@ TEST_F(MainWindowTest, MenuBarItemsInOrderWithTheirEnableRule) {
 }
 
 TEST_F(MainWindowTest, AnalysisEngineItemsAreACheckedPairThatSetTheSessionsEngine) {
-    EXPECT_TRUE(MenuItem(32830)->isChecked());
-    EXPECT_FALSE(MenuItem(32831)->isChecked());
-    MenuItem(32831)->trigger();
-    EXPECT_TRUE(MenuItem(32831)->isChecked());
-    EXPECT_FALSE(MenuItem(32830)->isChecked());
+    EXPECT_TRUE(MenuItem(32832)->isChecked());
+    EXPECT_FALSE(MenuItem(32833)->isChecked());
+    MenuItem(32833)->trigger();
+    EXPECT_TRUE(MenuItem(32833)->isChecked());
+    EXPECT_FALSE(MenuItem(32832)->isChecked());
     EXPECT_EQ(window_->CurrentSession().Engine(), AnalysisEngine::kEnhanced);
-    MenuItem(32830)->trigger();
-    EXPECT_TRUE(MenuItem(32830)->isChecked());
+    MenuItem(32832)->trigger();
+    EXPECT_TRUE(MenuItem(32832)->isChecked());
     EXPECT_EQ(window_->CurrentSession().Engine(), AnalysisEngine::kStandard);
 }
 
