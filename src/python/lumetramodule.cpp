@@ -132,6 +132,6 @@ PYBIND11_MODULE(_lumetra, module) {
                py::arg("thresholds") = py::none());
     module.def("check", &Check, py::arg("path"));
     py::list engines;
-    for (const AnalysisEngine each : kEngines) engines.append(std::string(EngineName(each)));
+    for (const lumetra::AnalysisEngine each : kEngines) engines.append(std::string(lumetra::EngineName(each)));
     module.attr("ENGINES") = py::tuple(engines);
 }
