@@ -205,7 +205,7 @@ TEST_F(ReportCommand, CriteriaPrintTheVerdictAndMarkFailingValues) {
     const test::CliRun run =
         test::RunCli({"report", folder_.Path("sim") + "/r3-access-1310-50ns.sor", "-o", pdf, "--criteria", criteria});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_TRUE(
         std::regex_search(text, std::regex("Criteria: Contract B: FAIL \\(event \\d: splice loss 0\\.2\\d\\d dB")))
         << text;
