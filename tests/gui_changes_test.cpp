@@ -202,7 +202,7 @@ TEST_F(ChangesTest, MenusCarryAccessKeysInEachLanguagesConvention) {
     QStringList titles;
     for (const QAction* action : bar) titles << action->text();
     EXPECT_EQ(titles, (QStringList{"&File", "&Wave Operator", "&Mark-Line Operator", "&Event Analyse Operator",
-                                   "F&iber Information", "&About"}));
+                                   "&Criteria", "F&iber Information", "&About"}));
     EXPECT_EQ(MenuItem(32820)->text(), "A&dd Event Point");
     EXPECT_EQ(MenuItem(32781)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
 

@@ -377,6 +377,11 @@ TEST_F(EditingTest, WithoutTextsDeleteAndModifyTakeTheSessionsRow) {
 // loaded trace while the lengths stay each trace's own; the window keeps the choice for the next run
 // of the dialog.
 TEST_F(EditingTest, FiberInformationOfAllTracesOfTheFiber) {
+    // The fixture's analysis is an unsaved change: the question before the demo opens is answered Discard.
+    script_->runModal = [](QDialog& box) {
+        box.findChild<QPushButton*>("discard")->click();
+        return 0;
+    };
     window_->OpenTraceFile(LUMETRA_SOURCE_DIR "/demo/demo-1310.sor");
     const TraceSet& set = window_->Traces();
     ASSERT_EQ(set.traceCount, 2);
