@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pdftext.h"
 #include "sorfixture.h"
 
 namespace lumetra::test {
@@ -46,18 +47,6 @@ inline CliRun RunProgram(const std::string& program, const std::vector<std::stri
     run.out = slurp(folder.Path("out"));
     run.err = slurp(folder.Path("err"));
     return run;
-}
-
-// The text of a PDF by pdftotext -layout, pages separated by form feeds; empty when pdftotext is missing.
-inline std::string PdfText(const std::string& pdf) {
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
 }
 
 // Runs lumetra-cli with the arguments and collects its output.

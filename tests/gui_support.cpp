@@ -54,17 +54,6 @@ int ScriptedPrompts::RunModal(QDialog& dialog) {
     return script_->runModal ? script_->runModal(dialog) : QDialog::Rejected;
 }
 
-std::string PdfText(const std::string& pdf) {
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
 bool HasPdfToText() {
     return std::system("command -v pdftotext >/dev/null 2>&1") == 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/prompts.h"
+#include "pdftext.h"
 
 namespace lumetra::test {
 
@@ -42,8 +43,6 @@ private:
     std::shared_ptr<PromptScript> script_;
 };
 
-// The text of a PDF file by pdftotext -layout (pages end in a form feed); empty when it fails.
-std::string PdfText(const std::string& pdf);
 bool HasPdfToText();
 
 // Writes text to a file and returns its path.
