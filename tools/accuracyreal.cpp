@@ -1,12 +1,16 @@
 // The real-file half of lumetra-accuracy: each file of the folder that stores an event table is
 // analysed by both engines with its own thresholds; events match within max(50 m, one pulse length
 // in fiber), the fiber end is the last row of either table, and events at the front panel are left
-// out of both.
+// out of both. An instrument counts its distances from the front panel, or from the end of the launch
+// fiber when one is set (the file's front panel and user offsets), while the trace and our rows start
+// at the first data point: the instrument's rows are moved by those offsets before they are compared.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "files/sorfilerw.h"
+#include "model/conversions.h"
 #include "session/session.h"
 #include "tools/accuracy.h"
 
@@ -18,12 +22,25 @@ struct Row {
     double lossDb = 0;
 };
 
-std::vector<Row> RowsOf(const TraceRecord& slot, double fromKm) {
+// The rows at least fromKm from the first data point, their distances moved by shiftKm.
+std::vector<Row> RowsOf(const TraceRecord& slot, double fromKm, double shiftKm = 0) {
     std::vector<Row> rows;
     for (int k = 0; k < slot.eventCount; ++k) {
-        if (slot.events[k].position >= fromKm) rows.push_back({slot.events[k].position, slot.events[k].loss});
+        const double km = slot.events[k].position + shiftKm;
+        if (km >= fromKm) rows.push_back({km, slot.events[k].loss});
     }
     return rows;
+}
+
+// Distance of the instrument's zero from the first data point: the front panel's offset (or, without
+// one, a negative acquisition offset: points taken before the front panel) and the user's offset.
+double InstrumentOriginKm(const std::filesystem::path& file) {
+    CSorFileRW image(TextSettings{});
+    if (image.Read(file.string()) != SorStatus::kOk) return 0;
+    const SorFxdParams& fxd = image.fxdParams;
+    const int32_t frontPanel = fxd.frontPanelOffset != 0 ? fxd.frontPanelOffset : std::max(0, -fxd.acquisitionOffset);
+    const int32_t user = image.genParams.present ? image.genParams.userOffset : 0;
+    return TravelTimeScale(fxd.groupIndex).Km(frontPanel + user);
 }
 
 RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ours, double toleranceKm, bool verbose) {
@@ -80,7 +97,7 @@ void CompareReal(const Options& options, std::array<RealTally, 2>& totals) {
         if (!stored.Load(file.string()).tracesReplaced || stored.Traces().Current().eventCount == 0) continue;
         const double pulseKm = stored.Traces().condition.pulseWidthNs * 0.1 / 1000;
         const double toleranceKm = std::max(0.05, pulseKm);
-        const std::vector<Row> instrument = RowsOf(stored.Traces().Current(), toleranceKm);
+        const std::vector<Row> instrument = RowsOf(stored.Traces().Current(), toleranceKm, InstrumentOriginKm(file));
         std::array<RealTally, 2> tallies{};
         for (size_t e = 0; e < kEngines.size(); ++e) {
             Session session(TextSettings{}, SessionKind::kFiles);
