@@ -4,6 +4,7 @@
 // degenerate traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -94,6 +95,65 @@ TEST(EnhancedAnalysis, EndsTheFiberWhereTheBackscatterMeetsTheNoiseAndNeverBeyon
     EXPECT_LE(std::abs(last.sampleIndex - end), a.pulseSamples);
     EXPECT_EQ(last.loss, 0);
     EXPECT_LE(a.Slot().eventCount, 2);
+}
+
+// Points an instrument took before its front panel lie below the floor; the launch follows them.
+TEST(EnhancedAnalysis, StartsAtTheFrontPanelWhenPointsBeforeItWereStored) {
+    sim::Scenario s = Span(5, 100, 12);
+    s.events = {Event(sim::SimEventKind::splice, 4, 0.3), Event(sim::SimEventKind::end, 12, 0, -14)};
+    Analysed a;
+    a.trace = sim::Simulate(s, 2);
+    sim::FillTraceSet(s, a.trace, *a.set);
+    a.pulseSamples = static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / a.trace.spacingM + 0.5);
+    constexpr int kBefore = 230;
+    SampleArray& samples = a.set->slots[0].samples;
+    const uint16_t lowest = *std::min_element(samples.begin(), samples.end());
+    std::copy_backward(samples.begin(), samples.end() - kBefore, samples.end());
+    std::fill(samples.begin(), samples.begin() + kBefore, lowest);
+    CAnalyse analyse;
+    RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+
+    const EventRecord* splice = a.RowNear(TruthSample(a, sim::SimEventKind::splice) + kBefore);
+    ASSERT_NE(splice, nullptr);
+    EXPECT_NEAR(splice->loss, 0.3, 0.05);
+    EXPECT_EQ(a.Slot().eventCount, 3);  // front panel, splice, end: nothing at the launch's rise
+}
+
+// After a strong end reflection the receiver recovers slowly: the trace falls far faster than fiber
+// down to the floor. That tail is no fiber, whatever the end's measured loss; a large loss with
+// fiber after it (a splitter) ends nothing.
+TEST(EnhancedAnalysis, EndsAtAReflectionFollowedOnlyByARecoveryTail) {
+    struct Case {
+        double splitterLossDb;
+        bool tail;
+    } const cases[] = {{0.5, true}, {5, false}, {5, true}};
+    for (const Case& c : cases) {
+        sim::Scenario s = Span(5, 100, 8);
+        s.events = {Event(sim::SimEventKind::connector, 3, c.splitterLossDb, -45),
+                    Event(sim::SimEventKind::end, 8, 0, -14)};
+        Analysed a;
+        a.trace = sim::Simulate(s, 4);
+        sim::FillTraceSet(s, a.trace, *a.set);
+        a.pulseSamples =
+            static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / a.trace.spacingM + 0.5);
+        const int end = TruthSample(a, sim::SimEventKind::end);
+        SampleArray& samples = a.set->slots[0].samples;
+        if (c.tail) {
+            // 3 dB down from the backscatter just before the end, then 0.004 dB per sample (about 30
+            // times the fiber's fall) until it meets the floor.
+            const int from = end + 4 * a.pulseSamples;
+            const double start = samples[end - 2 * a.pulseSamples] - 3000.0;
+            for (int i = from; i < kSamplesPerTrace; ++i)
+                samples[i] =
+                    std::max<uint16_t>(samples[i], static_cast<uint16_t>(std::max(0.0, start - 4.0 * (i - from))));
+        }
+        CAnalyse analyse;
+        RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+        const std::string what = std::to_string(c.splitterLossDb) + " dB splitter" + (c.tail ? ", tail" : "");
+        const EventRecord& last = a.Slot().events[a.Slot().eventCount - 1];
+        EXPECT_LE(std::abs(last.sampleIndex - end), a.pulseSamples) << what;
+        EXPECT_EQ(a.Slot().eventCount, 3) << what;  // front panel, connector or splitter, end
+    }
 }
 
 TEST(EnhancedAnalysis, LeavesOutTheGhostOfAStrongReflection) {

@@ -133,11 +133,11 @@ int RunEnhancedAnalysis(TraceRecord& slot, const AnalysisInputs& in) {
 
     // Measure, screen, and measure the survivors again with the windows the dropped events freed.
     std::vector<MeasuredEvent> measured = MeasureEvents(levels, acq, bounds.firstClear, events, in);
-    ScreenEvents(measured, acq, in.thresholds);
+    ScreenEvents(measured, levels, acq, bounds, in.thresholds);
     events.clear();
     for (const MeasuredEvent& m : measured) events.push_back(m.found);
     measured = MeasureEvents(levels, acq, bounds.firstClear, events, in);
-    ScreenEvents(measured, acq, in.thresholds);
+    ScreenEvents(measured, levels, acq, bounds, in.thresholds);
 
     for (EventRecord& row : slot.events) {
         const auto markers = row.markers;

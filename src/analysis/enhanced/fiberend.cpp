@@ -14,36 +14,37 @@ double DbToPower(double db) {
     return std::pow(10.0, db / 5.0);
 }
 
-// End of the front reflection and its recovery: the trace stops falling faster than fiber does.
-int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise) {
+// The first sample of the launch. Some instruments store points taken before the front panel: they
+// lie at or below the noise floor, ahead of the launch peak.
+int FrontPanelSample(const TraceLevels& levels, const NoiseProfile& noise) {
+    const double low = noise.floorDb + std::max(3 * noise.floorSigmaDb, 1.0);
+    const int limit = levels.Size() / 4;
+    int i = 0;
+    while (i < limit && levels[i] <= low) ++i;
+    return i < limit ? i : 0;
+}
+
+// End of the front reflection and its recovery: the trace stops falling faster than fiber does,
+// judged over windows of a few pulses so that a slow recovery tail is not taken for fiber.
+int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise, int frontPanel) {
     const int n = levels.Size();
-    const int search = std::min(n, std::max(3 * acq.settleSamples, 16));
-    int peakAt = 0;
-    for (int i = 1; i < search; ++i) {
+    const int search = std::min(n, frontPanel + std::max(3 * acq.settleSamples, 16));
+    int peakAt = frontPanel;
+    for (int i = frontPanel + 1; i < search; ++i) {
         if (levels[i] > levels[peakAt]) peakAt = i;
     }
-    const int h = std::max(2, acq.pulseSamples / 2);
+    const int length = std::max(2 * acq.settleSamples, 24);
     int i = peakAt;
     const double top = levels[peakAt];
     while (i < n / 2 && levels[i] >= top - 0.01) ++i;
-    while (i + 2 * h < n / 2) {
-        const double drop = levels.Mean(i, i + h) - levels.Mean(i + h, i + 2 * h);
-        const double allowed = 2 * acq.typicalDbPerSample * h + 0.05 + 3 * noise.SigmaAt(i) / std::sqrt(h);
+    while (i + 2 * length < n / 2) {
+        const double drop = levels.Mean(i, i + length) - levels.Mean(i + length, i + 2 * length);
+        const double allowed =
+            2 * acq.typicalDbPerSample * length + 0.01 + 3 * noise.SigmaAt(i) * std::sqrt(2.0 / length);
         if (drop <= allowed) break;
-        i += h;
+        i += std::max(1, length / 4);
     }
-    return std::min(n - 1, std::max(i + h, peakAt + acq.settleSamples));
-}
-
-// The trace keeps falling faster than fiber from `from` to `to`: a recovery tail or the fall into
-// the noise, with no stretch of backscatter in it.
-bool FallsAllTheWay(const TraceLevels& levels, const Acquisition& acq, int from, int to) {
-    const int length = std::max(4 * acq.settleSamples, 32);
-    for (int j = from; j + 2 * length <= to; j += length) {
-        const double fall = levels.Mean(j, j + length) - levels.Mean(j + length, j + 2 * length);
-        if (fall < 3 * acq.typicalDbPerSample * length + 0.05) return false;
-    }
-    return true;
+    return std::min(n - 1, std::max(i + length / 2, peakAt + acq.settleSamples));
 }
 
 }  // namespace
@@ -52,7 +53,8 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     TraceBounds bounds;
     const int n = levels.Size();
     for (int i = 0; i < n; ++i) bounds.saturationDb = std::max(bounds.saturationDb, levels[i]);
-    bounds.firstClear = FirstClearSample(levels, acq, noise);
+    bounds.frontPanel = FrontPanelSample(levels, noise);
+    bounds.firstClear = FirstClearSample(levels, acq, noise, bounds.frontPanel);
     bounds.noiseStart = n;
 
     // A tail that still declines like fiber is no noise floor: the fiber runs beyond the range.
@@ -70,6 +72,7 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     const auto quantile = smoothed.begin() + static_cast<std::ptrdiff_t>(smoothed.size() * 995 / 1000);
     std::nth_element(smoothed.begin(), quantile, smoothed.end());
     const double threshold = std::max(*quantile, noise.floorDb) + 0.1;
+    bounds.clearOfFloorDb = threshold;
     const int quietRun = std::max(4 * acq.settleSamples, 64);
     int run = 0;
     for (int i = bounds.firstClear; i + h <= n; ++i) {
@@ -83,22 +86,34 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     return bounds;
 }
 
+bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds, int from, int to) {
+    const int span = to - from;
+    if (span < std::max(2 * acq.settleSamples, 16)) return false;
+    const int length = std::min(span, std::clamp(16 * acq.settleSamples, 512, 4096));
+    for (int j = from; j + length <= to; j += length / 2) {
+        const int last = j + length;
+        // The window's last quarter still stands clear of the floor: a window that runs into the noise
+        // is flattened by it.
+        if (levels.Mean(last - length / 4, last) < bounds.clearOfFloorDb) break;
+        const double w = last - j;
+        const double slopeSigma = levels.ResidualRms(j, last) * std::sqrt(12.0 / (w * w * w));
+        if (-levels.Fit(j, last).slope <= 2 * acq.typicalDbPerSample + 3 * slopeSigma) return true;
+    }
+    return false;
+}
+
 FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
                         const TraceBounds& bounds, const std::vector<FoundEvent>& events) {
     FoundEvent end;
     end.end = true;
     const int z = bounds.noiseStart;
-    for (auto it = events.rbegin(); it != events.rend(); ++it) {
-        if (!it->reflective || it->position >= z) continue;
-        // The backscatter does not come back after it: the level just after lies nearer the floor.
-        const double after = levels.Mean(it->clearAfter, it->clearAfter + std::max(acq.settleSamples, 16));
-        if (it->clearAfter + 2 * acq.settleSamples + 16 >= z ||
-            it->baseDb - after > 0.5 * (it->baseDb - noise.floorDb) || FallsAllTheWay(levels, acq, it->clearAfter, z)) {
-            end = *it;
+    for (const FoundEvent& e : events) {
+        if (!e.reflective || e.position >= z) continue;
+        if (!HoldsBackscatter(levels, acq, bounds, e.clearAfter, z)) {
+            end = e;
             end.end = true;
             return end;
         }
-        break;
     }
 
     const int guard = 2 * acq.settleSamples + 8;

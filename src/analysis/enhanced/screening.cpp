@@ -44,14 +44,16 @@ bool Listed(const MeasuredEvent& e, const AnalysisThresholds& thresholds) {
 
 }  // namespace
 
-void ScreenEvents(std::vector<MeasuredEvent>& events, const Acquisition& acq, const AnalysisThresholds& thresholds) {
+void ScreenEvents(std::vector<MeasuredEvent>& events, const TraceLevels& levels, const Acquisition& acq,
+                  const TraceBounds& bounds, const AnalysisThresholds& thresholds) {
     std::vector<bool> ghost(events.size(), false);
     for (size_t g = 0; g < events.size(); ++g) ghost[g] = IsGhost(events, g, acq, thresholds);
     std::vector<MeasuredEvent> kept;
     for (size_t k = 0; k < events.size(); ++k) {
         MeasuredEvent e = events[k];
         if (ghost[k] || !Listed(e, thresholds)) continue;
-        if (!e.found.end && !e.found.fixed && e.lossDb >= thresholds.endLossDb) {
+        if (!e.found.end && !e.found.fixed && e.lossDb >= thresholds.endLossDb &&
+            !HoldsBackscatter(levels, acq, bounds, e.found.clearAfter, bounds.noiseStart)) {
             e.found.end = true;
             kept.push_back(e);
             break;

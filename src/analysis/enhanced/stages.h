@@ -77,9 +77,11 @@ std::vector<double> SpreadAlong(const std::vector<double>& statistic, const std:
 // The clipping level and the end of the launch dead zone (front reflection and its recovery).
 struct TraceBounds {
     double saturationDb = 0;
+    int frontPanel = 0;  // first sample of the launch: points taken before it lie below the floor
     int firstClear = 0;  // first sample of clean backscatter after the front panel
     int noiseStart = 0;  // first sample after which the trace stays in the noise floor
     bool reachesNoise = false;
+    double clearOfFloorDb = 0;  // a level averaged over a pulse above this stands clear of the floor
 };
 TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise);
 
@@ -103,7 +105,12 @@ std::vector<FoundEvent> FindReflections(const TraceLevels& levels, const Acquisi
 // inside a reflection belong to the reflection.
 std::vector<FoundEvent> FindLevelSteps(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
                                        const std::vector<FoundEvent>& reflections);
-// The fiber end: the last event before the noise, or the edge where the backscatter falls into it.
+// Whether the trace over [from, to) could be fiber: somewhere in it, while it stands clear of the
+// floor, its level declines no faster than fiber can. A recovery tail after the fiber's end keeps
+// falling faster all the way down.
+bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds, int from, int to);
+// The fiber end: the first reflection after which no backscatter follows, or the edge where the
+// backscatter falls into the noise.
 FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
                         const TraceBounds& bounds, const std::vector<FoundEvent>& events);
 
@@ -121,7 +128,9 @@ std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquis
                                          const std::vector<FoundEvent>& events, const AnalysisInputs& in);
 
 // Drops what a technician would not list: ghosts of strong reflections, steps below the loss
-// threshold or inside their own noise, and everything after an event as large as the end threshold.
-void ScreenEvents(std::vector<MeasuredEvent>& events, const Acquisition& acq, const AnalysisThresholds& thresholds);
+// threshold or inside their own noise, and everything after an event as large as the end threshold
+// unless backscatter follows it (a splitter's branch, a bad connector on a fiber that goes on).
+void ScreenEvents(std::vector<MeasuredEvent>& events, const TraceLevels& levels, const Acquisition& acq,
+                  const TraceBounds& bounds, const AnalysisThresholds& thresholds);
 
 }  // namespace lumetra::enhanced
