@@ -17,7 +17,7 @@ double DbToPower(double db) {
 // The first sample of the launch. Some instruments store points taken before the front panel: they
 // lie at or below the noise floor, ahead of the launch peak.
 int FrontPanelSample(const TraceLevels& levels, const NoiseProfile& noise) {
-    const double low = noise.floorDb + std::max(3 * noise.floorSigmaDb, 1.0);
+    const double low = noise.floorDb + 0.1;
     const int limit = levels.Size() / 4;
     int i = 0;
     while (i < limit && levels[i] <= low) ++i;
@@ -60,7 +60,10 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     // A tail that still declines like fiber is no noise floor: the fiber runs beyond the range.
     const int tail = std::min(n, 1024);
     const Line tailLine = levels.Fit(n - tail, n);
-    if (std::fabs(tailLine.slope * tail) > std::max(3 * noise.floorSigmaDb, 0.3)) return bounds;
+    // A floor clipped to one value (the spread of its samples is nil) is the receiver's floor whatever
+    // pulses stand in it.
+    const bool declines = tailLine.slope < 0 && -tailLine.slope * tail > std::max(3 * noise.floorSigmaDb, 0.3);
+    if (declines && noise.floorSigmaDb > 0) return bounds;
 
     const int h = std::clamp(acq.pulseSamples, 16, std::max(16, tail / 2));
     std::vector<double> smoothed;
@@ -73,6 +76,7 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     std::nth_element(smoothed.begin(), quantile, smoothed.end());
     const double threshold = std::max(*quantile, noise.floorDb) + 0.1;
     bounds.clearOfFloorDb = threshold;
+    bounds.floorSigmaDb = noise.floorSigmaDb;
     const int quietRun = std::max(4 * acq.settleSamples, 64);
     int run = 0;
     for (int i = bounds.firstClear; i + h <= n; ++i) {
@@ -92,11 +96,19 @@ bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const T
     const int length = std::min(span, std::clamp(16 * acq.settleSamples, 512, 4096));
     for (int j = from; j + length <= to; j += length / 2) {
         const int last = j + length;
-        // The window's last quarter still stands clear of the floor: a window that runs into the noise
-        // is flattened by it.
-        if (levels.Mean(last - length / 4, last) < bounds.clearOfFloorDb) break;
+        // Every quarter of the window stands clear of the floor: a window that runs into the noise is
+        // flattened by it, and pulses in the noise after the end stand clear only here and there.
+        bool clear = true;
+        for (int q = 0; q < 4 && clear; ++q)
+            clear = levels.Mean(j + q * length / 4, j + (q + 1) * length / 4) >= bounds.clearOfFloorDb;
+        if (!clear) break;
+        // Backscatter is smoother than a floor of raw noise (whose single samples spread over dB, as
+        // the logarithm of a fluctuating power does): a window that scatters nearly as widely is that
+        // noise lifted by a recovery tail.
+        const double rms = levels.ResidualRms(j, last);
+        if (bounds.floorSigmaDb >= 1 && rms >= 0.7 * bounds.floorSigmaDb) break;
         const double w = last - j;
-        const double slopeSigma = levels.ResidualRms(j, last) * std::sqrt(12.0 / (w * w * w));
+        const double slopeSigma = rms * std::sqrt(12.0 / (w * w * w));
         if (-levels.Fit(j, last).slope <= 2 * acq.typicalDbPerSample + 3 * slopeSigma) return true;
     }
     return false;
