@@ -52,6 +52,14 @@ private:
         const int lineStart = std::max(bounds.firstClear, lineEnd - baseLength);
         return y.Fit(lineStart, lineEnd);
     }
+    // The trace after `from` falls faster than fiber can over several pulses.
+    bool StillFalling(int from) const {
+        const int length = std::max(8 * acq.settleSamples, 64);
+        if (from + length > y.Size()) return false;
+        const double w = length;
+        const double slopeSigma = y.ResidualRms(from, from + length) * std::sqrt(12.0 / (w * w * w));
+        return -y.Fit(from, from + length).slope > 3 * acq.typicalDbPerSample + 3 * slopeSigma;
+    }
     // Samples per block of the bump's spread: long enough that a reflection and its recovery stay
     // a small part of it.
     int SpreadBlock() const { return std::max(1024, 16 * acq.pulseSamples); }
@@ -97,7 +105,9 @@ private:
             y.Mean(std::max(bounds.firstClear, start - half - 2), std::max(bounds.firstClear + 1, start - 1));
         // And the trace falls back from the top: a gainer's level stays up.
         const double fall = y[peakAt] - y.Mean(clear, clear + h);
-        if (after > 0.6 * height || fall < 0.5 * height || height <= threshold || y[peakAt] - before <= threshold) {
+        // Unless the trace keeps falling faster than fiber after it: a strong reflection's recovery tail.
+        const bool gainer = (after > 0.6 * height || fall < 0.5 * height) && !StillFalling(clear);
+        if (gainer || height <= threshold || y[peakAt] - before <= threshold) {
             next = i + half;  // the next try starts past this one's top
             return false;
         }
