@@ -72,7 +72,12 @@ SimulatedTally Evaluate(const sim::Scenario& scenario, const sim::SimulatedTrace
             ++t.lossCount;
         }
     }
+    // A fiber longer than the range ends the table at the range's last samples: no false event.
+    const bool beyondRange = std::any_of(trace.events.begin(), trace.events.end(), [](const sim::GroundTruthEvent& e) {
+        return e.kind == sim::SimEventKind::end && e.sampleIndex >= kSamplesPerTrace;
+    });
     for (int k = 1; k < slot.eventCount; ++k) {
+        if (beyondRange && k == lastRow && slot.events[k].sampleIndex >= kSamplesPerTrace - 1 - endTolerance) continue;
         ++t.reported;
         t.reportedTrue += used[k] ? 1 : 0;
         if (verbose && !used[k])

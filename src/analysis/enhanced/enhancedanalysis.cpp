@@ -40,6 +40,15 @@ std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const 
     return merged;
 }
 
+FoundEvent RangeEnd(const TraceLevels& levels, const Acquisition& acq) {
+    FoundEvent end;
+    end.end = true;
+    end.position = levels.Size() - 1;
+    end.clearAfter = levels.Size();
+    end.baseDb = levels.Mean(levels.Size() - acq.settleSamples, levels.Size());
+    return end;
+}
+
 // The event within reach of `at` moves onto it and is kept, or a kept event is inserted there.
 void PlaceFiberPoint(std::vector<FoundEvent>& events, int at, const Acquisition& acq) {
     const int reach = 2 * acq.settleSamples + 20;
@@ -121,8 +130,10 @@ int RunEnhancedAnalysis(TraceRecord& slot, const AnalysisInputs& in) {
     const std::vector<FoundEvent> reflections = FindReflections(levels, acq, noise, bounds);
     std::vector<FoundEvent> events = Merge(reflections, FindLevelSteps(levels, acq, bounds, reflections), acq);
 
-    if (bounds.reachesNoise) {
-        const FoundEvent end = FindFiberEnd(levels, acq, noise, bounds, events);
+    {
+        // A fiber that runs beyond the range ends the table at the range's last sample.
+        const FoundEvent end =
+            bounds.reachesNoise ? FindFiberEnd(levels, acq, noise, bounds, events) : RangeEnd(levels, acq);
         const int settled = end.reflective ? end.position : end.position - acq.settleSamples / 2;
         events.erase(
             std::remove_if(events.begin(), events.end(), [&](const FoundEvent& e) { return e.position >= settled; }),
@@ -131,12 +142,19 @@ int RunEnhancedAnalysis(TraceRecord& slot, const AnalysisInputs& in) {
     }
     const int status = PlaceLaunchAndReceive(events, in, acq);
 
-    // Measure, screen, and measure the survivors again with the windows the dropped events freed.
+    // Measure and drop the insignificant steps first, so that they no longer cut the fit windows of
+    // the reflections beside them; then measure, screen, and measure the survivors again with the
+    // windows the dropped events freed.
     std::vector<MeasuredEvent> measured = MeasureEvents(levels, acq, bounds.firstClear, events, in);
+    DropInsignificantSteps(measured, in.thresholds);
+    const auto remeasure = [&] {
+        events.clear();
+        for (const MeasuredEvent& m : measured) events.push_back(m.found);
+        measured = MeasureEvents(levels, acq, bounds.firstClear, events, in);
+    };
+    remeasure();
     ScreenEvents(measured, levels, acq, bounds, in.thresholds);
-    events.clear();
-    for (const MeasuredEvent& m : measured) events.push_back(m.found);
-    measured = MeasureEvents(levels, acq, bounds.firstClear, events, in);
+    remeasure();
     ScreenEvents(measured, levels, acq, bounds, in.thresholds);
 
     for (EventRecord& row : slot.events) {

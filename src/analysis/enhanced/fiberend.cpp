@@ -24,8 +24,7 @@ int FrontPanelSample(const TraceLevels& levels, const NoiseProfile& noise) {
     return i < limit ? i : 0;
 }
 
-// End of the front reflection and its recovery: the trace stops falling faster than fiber does,
-// judged over windows of a few pulses so that a slow recovery tail is not taken for fiber.
+// End of the front reflection and its recovery.
 int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise, int frontPanel) {
     const int n = levels.Size();
     const int search = std::min(n, frontPanel + std::max(3 * acq.settleSamples, 16));
@@ -33,18 +32,10 @@ int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const No
     for (int i = frontPanel + 1; i < search; ++i) {
         if (levels[i] > levels[peakAt]) peakAt = i;
     }
-    const int length = std::max(2 * acq.settleSamples, 24);
     int i = peakAt;
     const double top = levels[peakAt];
     while (i < n / 2 && levels[i] >= top - 0.01) ++i;
-    while (i + 2 * length < n / 2) {
-        const double drop = levels.Mean(i, i + length) - levels.Mean(i + length, i + 2 * length);
-        const double allowed =
-            2 * acq.typicalDbPerSample * length + 0.01 + 3 * noise.SigmaAt(i) * std::sqrt(2.0 / length);
-        if (drop <= allowed) break;
-        i += std::max(1, length / 4);
-    }
-    return std::min(n - 1, std::max(i + length / 2, peakAt + acq.settleSamples));
+    return std::min(n - 1, std::max(RecoveryEnd(levels, acq, noise, i, n / 2), peakAt + acq.settleSamples));
 }
 
 }  // namespace
@@ -57,12 +48,16 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     bounds.firstClear = FirstClearSample(levels, acq, noise, bounds.frontPanel);
     bounds.noiseStart = n;
 
-    // A tail that still declines like fiber is no noise floor: the fiber runs beyond the range.
+    // A tail that still declines like fiber (not faster, as a recovery tail does) is no noise floor:
+    // the fiber runs beyond the range.
     const int tail = std::min(n, 1024);
     const Line tailLine = levels.Fit(n - tail, n);
     // A floor clipped to one value (the spread of its samples is nil) is the receiver's floor whatever
     // pulses stand in it.
-    const bool declines = tailLine.slope < 0 && -tailLine.slope * tail > std::max(3 * noise.floorSigmaDb, 0.3);
+    const double slopeSigma = levels.ResidualRms(n - tail, n) * std::sqrt(12.0 / (double(tail) * tail * tail));
+    const double fall = -tailLine.slope;
+    const bool declines = fall > std::max(3 * slopeSigma, 0.5 * acq.typicalDbPerSample) &&
+                          fall < 2.5 * acq.typicalDbPerSample + 3 * slopeSigma;
     if (declines && noise.floorSigmaDb > 0) return bounds;
 
     const int h = std::clamp(acq.pulseSamples, 16, std::max(16, tail / 2));
@@ -90,9 +85,23 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     return bounds;
 }
 
+int RecoveryEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise, int from, int limit) {
+    const int length = std::max(2 * acq.settleSamples, 24);
+    int i = from;
+    while (i + 2 * length < limit) {
+        const double drop = levels.Mean(i, i + length) - levels.Mean(i + length, i + 2 * length);
+        const double allowed =
+            2 * acq.typicalDbPerSample * length + 0.01 + 3 * noise.SigmaAt(i) * std::sqrt(2.0 / length);
+        if (drop <= allowed) break;
+        i += std::max(1, length / 4);
+    }
+    return std::min(limit, i + length / 2);
+}
+
 bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds, int from, int to) {
     const int span = to - from;
-    if (span < std::max(2 * acq.settleSamples, 16)) return false;
+    // Too short a stretch to tell fiber by its slope: a recovery tail ending there, not fiber.
+    if (span < std::max(4 * acq.settleSamples, 64)) return false;
     const int length = std::min(span, std::clamp(16 * acq.settleSamples, 512, 4096));
     for (int j = from; j + length <= to; j += length / 2) {
         const int last = j + length;

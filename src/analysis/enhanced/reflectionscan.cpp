@@ -88,14 +88,7 @@ private:
         const int h = std::max(2, acq.pulseSamples / 2);
         int k = std::max(peakAt, start + acq.pulseSamples);
         while (k < n - 1 && y[k] >= y[peakAt] - 0.01) ++k;
-        const int limit = std::min(n - 2 * h, k + 40 * acq.settleSamples + 500);
-        while (k < limit) {
-            const double drop = y.Mean(k, k + h) - y.Mean(k + h, k + 2 * h);
-            const double allowed = 2 * acq.typicalDbPerSample * h + 0.02 + 3 * noise.SigmaAt(k) / std::sqrt(h);
-            if (drop <= allowed) break;
-            k += std::max(1, h / 2);
-        }
-        const int clear = std::min(n - 1, k + h);
+        const int clear = std::min(n - 1, RecoveryEnd(y, acq, noise, k, std::min(n, k + 40 * acq.settleSamples + 500)));
         next = std::max(clear, i + 1);
         // A level that stays up after the top is a step up, not a reflection.
         const double after = y.Mean(clear, clear + h) - base.At(clear);

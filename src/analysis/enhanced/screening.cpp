@@ -44,6 +44,10 @@ bool Listed(const MeasuredEvent& e, const AnalysisThresholds& thresholds) {
 
 }  // namespace
 
+void DropInsignificantSteps(std::vector<MeasuredEvent>& events, const AnalysisThresholds& thresholds) {
+    std::erase_if(events, [&](const MeasuredEvent& e) { return !e.found.reflective && !Listed(e, thresholds); });
+}
+
 void ScreenEvents(std::vector<MeasuredEvent>& events, const TraceLevels& levels, const Acquisition& acq,
                   const TraceBounds& bounds, const AnalysisThresholds& thresholds) {
     std::vector<bool> ghost(events.size(), false);

@@ -74,6 +74,11 @@ double Median(std::vector<double>& values);
 // theirs, so that only a lasting rise of the noise raises the threshold.
 std::vector<double> SpreadAlong(const std::vector<double>& statistic, const std::vector<bool>& valid, size_t block);
 
+// The end of a fall faster than fiber's from `from` (a reflection's trailing edge and the receiver's
+// recovery after it): the first sample after which, over windows of a few pulses, the trace falls no
+// faster than fiber does; at most `limit`.
+int RecoveryEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise, int from, int limit);
+
 // The clipping level and the end of the launch dead zone (front reflection and its recovery).
 struct TraceBounds {
     double saturationDb = 0;
@@ -128,6 +133,8 @@ struct MeasuredEvent {
 std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquisition& acq, int firstClear,
                                          const std::vector<FoundEvent>& events, const AnalysisInputs& in);
 
+// Drops the level steps below the loss threshold or within three spreads of their own estimate.
+void DropInsignificantSteps(std::vector<MeasuredEvent>& events, const AnalysisThresholds& thresholds);
 // Drops what a technician would not list: ghosts of strong reflections, steps below the loss
 // threshold or inside their own noise, and everything after an event as large as the end threshold
 // unless backscatter follows it (a splitter's branch, a bad connector on a fiber that goes on).
