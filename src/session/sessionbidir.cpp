@@ -2,6 +2,7 @@
 // file from the fiber's other end (end B), averaging them and saving the averaged tables.
 #include <filesystem>
 
+#include "bidir/bidirjudgement.h"
 #include "bidir/bidirtext.h"
 #include "bidir/pairing.h"
 #include "files/filewriter.h"
@@ -84,6 +85,35 @@ std::vector<BidirResult> Session::BidirectionalResults() const {
     return results;
 }
 
+std::optional<LinkJudgement> Session::BidirectionalJudgement() const {
+    const BidirResult* result = Bidirectional();
+    if (!criteria_ || !result) return std::nullopt;
+    return JudgeAveragedTable(*result, DirectionOf(*traces_, traces_->currentSlot), *criteria_);
+}
+
+std::vector<LinkJudgement> Session::BidirectionalJudgements() const {
+    std::vector<LinkJudgement> judgements;
+    if (!criteria_) return judgements;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (bidir_[slot])
+            judgements.push_back(JudgeAveragedTable(*bidir_[slot], DirectionOf(*traces_, slot), *criteria_));
+    }
+    return judgements;
+}
+
+void Session::RedoBidirectional() {
+    if (!partner_) return;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!bidir_[slot]) continue;
+        const DirectionTrace a = DirectionOf(*traces_, slot);
+        const DirectionTrace b = DirectionOf(partner_->Traces(), partnerSlot_[slot]);
+        if (slot >= traces_->traceCount || PairRefusal(a, b, text_.language))
+            bidir_[slot].reset();
+        else
+            bidir_[slot] = AverageDirections(a, b);
+    }
+}
+
 DirectionTrace Session::PartnerDirection() const {
     if (!partner_ || !Bidirectional()) return {};
     return DirectionOf(partner_->Traces(), partnerSlot_[traces_->currentSlot % kSlotCount]);
@@ -100,7 +130,9 @@ SessionOutcome Session::SaveBidirectional(const std::string& path) {
     const std::vector<BidirResult> results = BidirectionalResults();
     if (results.empty()) return Refusal(MessageOf(&texts::kBidirNothingAveraged));
     const bool json = std::filesystem::path(path).extension() == ".json";
-    const std::string content = json ? BidirResultsJson(results) : BidirResultsCsv(results, text_.language);
+    const std::vector<LinkJudgement> judgements = BidirectionalJudgements();
+    const std::string content = json ? BidirResultsJson(results, judgements, text_.language)
+                                     : BidirResultsCsv(results, judgements, text_.language);
     SessionOutcome outcome;
     if (const FileWriteResult written = WriteFileReplacing(path, content); !written)
         return Refusal(CannotWriteMessage(path, written));
