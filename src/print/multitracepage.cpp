@@ -298,7 +298,7 @@ PageDescription LayoutMultiTracePage(PrintJob& job, const PrintRequest& request,
         const std::string path = fileCountInList > 0 ? job.PathOf(i) : std::string();
         if (fileCountInList > 0 &&
             LoadFileIntoRequest(path, job.fileList.At(i).folder, *file, job.context, job.Workspace())) {
-            TakeJudgedTrace(request, static_cast<int>(i) + 1, *file);
+            if (TakeJudgedTrace(request, static_cast<int>(i) + 1, *file)) PlaceMarkersOnEvents(*file);
             return LayoutReportPage(*file, page, lang);
         }
         PageDescription failed;

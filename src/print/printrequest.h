@@ -126,9 +126,9 @@ struct PrintRequest {
     std::span<const EventRecord> Events() const;
 };
 
-// Puts the judged trace of file fileNumber of a file-list request (when it has one) into the
-// request that file was read into: its events, its judgement and the engine that made them.
-void TakeJudgedTrace(const PrintRequest& job, int fileNumber, PrintRequest& file);
+// Puts the judged trace of file fileNumber of a file-list request into the request that file was
+// read into: its events, its judgement and the engine that made them. False when it has none.
+bool TakeJudgedTrace(const PrintRequest& job, int fileNumber, PrintRequest& file);
 
 // A zeroed request on the heap.
 std::unique_ptr<PrintRequest> MakePrintRequest();
