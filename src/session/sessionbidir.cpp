@@ -37,11 +37,14 @@ SessionOutcome Session::AnalyseBidirectional(const std::string& pathB) {
     }
 
     SessionOutcome outcome;
+    // B is the partner from here on: an analysis of A below averages the pairs made so far again
+    // with it.
     bidir_ = {};
+    partner_ = std::move(partner);
     const int current = traces_->currentSlot;
     int averaged = 0;
     for (int slot = 0; slot < traces_->traceCount; ++slot) {
-        const int slotB = PartnerSlotOf(*traces_, slot, partner->Traces());
+        const int slotB = PartnerSlotOf(*traces_, slot, partner_->Traces());
         if (slotB < 0) {
             const int nm = DirectionOf(*traces_, slot).WavelengthNm();
             outcome.messages.push_back(
@@ -50,12 +53,12 @@ SessionOutcome Session::AnalyseBidirectional(const std::string& pathB) {
         }
         outcome.Merge(SelectSlot(slot));
         outcome.Merge(Analyse());
-        partner->SelectSlot(slotB);
-        const SessionOutcome analysedB = partner->Analyse();
+        partner_->SelectSlot(slotB);
+        const SessionOutcome analysedB = partner_->Analyse();
         outcome.messages.insert(outcome.messages.end(), analysedB.messages.begin(), analysedB.messages.end());
 
         const DirectionTrace a = DirectionOf(*traces_, slot);
-        const DirectionTrace b = DirectionOf(partner->Traces(), slotB);
+        const DirectionTrace b = DirectionOf(partner_->Traces(), slotB);
         if (auto refusal = PairRefusal(a, b, text_.language)) {
             outcome.messages.push_back(std::move(*refusal));
             continue;
@@ -65,7 +68,6 @@ SessionOutcome Session::AnalyseBidirectional(const std::string& pathB) {
         ++averaged;
     }
     outcome.Merge(SelectSlot(current));
-    partner_ = std::move(partner);
     reversedShown_ = true;
     outcome.refused = averaged == 0;
     outcome.redraw = true;
