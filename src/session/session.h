@@ -214,13 +214,14 @@ public:
     // The current trace judged against the chosen criteria (with the bends across the group's
     // wavelengths); none without criteria or events.
     std::optional<LinkJudgement> Judgement() const;
-    // Bidirectional analysis (sessionbidir.cpp). A correcting verb, an undo or a redo that changes
-    // the set averages each pair again from its new events (or drops it when it no longer pairs). The file from the
-    // fiber's other end (B) is loaded with its wavelength group into a session of its own; every loaded trace of this
-    // session and B's trace of the same wavelength are each analysed by their session's Analyse verb (each with its own
+    // Bidirectional analysis (sessionbidir.cpp). The file from the fiber's other end (B) is loaded
+    // with its wavelength group into a session of its own; every loaded trace of this session and B's
+    // trace of the same wavelength are each analysed by their session's Analyse verb (each with its own
     // launch and receive fibers), then paired and averaged. A pair that cannot be averaged is refused
     // with the reason and the other wavelengths of a group are still averaged; `refused` only when
     // none was. The current trace stays current and shows its averaged table; B reversed is shown.
+    // A correcting verb, an undo or a redo that changes the set averages each pair again from its new
+    // events (and drops a pair that no longer pairs).
     SessionOutcome AnalyseBidirectional(const std::string& pathB);
     // The averaged table of the current trace, or nullptr when it has none.
     const BidirResult* Bidirectional() const;
