@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "bidirfixture.h"
@@ -61,6 +62,42 @@ TEST_F(BidirCommand, RefusesAPairOfTwoWavelengthsWithTheReason) {
     EXPECT_EQ(test::RunCli({"bidir", a_, b_, "--json", "--csv"}).exitCode, 2);
 }
 
+// A contract stricter than the averaged 0.10, 0.30 and 0.20 dB splices (0.05 dB) fails each of them on its
+// mean (the gainer at 1.2 km too, although A alone shows a gain), and the outputs carry it.
+TEST_F(BidirCommand, CriteriaJudgeTheAveragedTableInEveryOutput) {
+    const std::string contract = folder_.Path("contract.json");
+    std::ofstream(contract) << R"({"name": "Contract S", "maxSpliceLossDb": 0.05, "maxConnectorLossDb": 0.5})";
+
+    const test::CliRun json = test::RunCli({"bidir", a_, b_, "--json", "--criteria", contract});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto judgement = nlohmann::json::parse(json.out)["pairs"][0]["judgement"];
+    EXPECT_EQ(judgement["criteria"], "Contract S");
+    EXPECT_EQ(judgement["verdict"], "fail");
+    ASSERT_EQ(judgement["reasons"].size(), 3u) << judgement.dump(1);
+    EXPECT_EQ(judgement["reasons"][0].get<std::string>().rfind("event 1: splice loss 0.", 0), 0u);
+    for (const auto& event : judgement["events"]) {
+        for (const auto& check : event["checks"]) {
+            EXPECT_EQ(check["pass"], check["check"] == "connectorLoss") << event.dump();
+        }
+    }
+
+    const test::CliRun csv = test::RunCli({"bidir", a_, b_, "--csv", "--criteria", "TIA-568 OSP"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_NE(csv.out.find(",Result,Limit\n"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find(",pass,\"connector loss <= 0.750 dB, return loss >= 35.000 dB\""), std::string::npos);
+    EXPECT_NE(csv.out.find("\n1550,Verdict,TIA-568 OSP: PASS\n"), std::string::npos) << csv.out;
+
+    const test::CliRun text = test::RunCli({"bidir", a_, b_, "--criteria", contract});
+    EXPECT_NE(text.out.find("Verdict: Contract S: FAIL (event 1: splice loss"), std::string::npos) << text.out;
+
+    std::ofstream(folder_.Path("bad.json")) << R"({"name": "x", "maxSpliceLossDb": "low"})";
+    const test::CliRun bad = test::RunCli({"bidir", a_, b_, "--json", "--criteria", folder_.Path("bad.json")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.out.empty()) << bad.out;
+    EXPECT_NE(bad.err.find("maxSpliceLossDb"), std::string::npos) << bad.err;
+    EXPECT_EQ(test::RunCli({"bidir", a_, b_, "--criteria", "No such set"}).exitCode, 2);
+}
+
 TEST_F(BidirCommand, ReportPrintsThePairWithItsMeanLinkLoss) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
     const std::string pdf = folder_.Path("pair.pdf");
@@ -71,6 +108,11 @@ TEST_F(BidirCommand, ReportPrintsThePairWithItsMeanLinkLoss) {
                                  "Wavelength: 1550 nm", "Averaged event table", "A→B(dB)", "Mean link loss: ", "A+B"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+    EXPECT_EQ(text.find("Criteria: "), std::string::npos);
+
+    const std::string judged = folder_.Path("judged.pdf");
+    ASSERT_EQ(test::RunCli({"bidir", a_, b_, "--report", judged, "--criteria", "TIA-568 OSP"}).exitCode, 0);
+    EXPECT_NE(test::PdfText(judged).find("Criteria: TIA-568 OSP: PASS"), std::string::npos) << test::PdfText(judged);
 }
 
 }  // namespace

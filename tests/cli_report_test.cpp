@@ -219,5 +219,36 @@ TEST_F(ReportCommand, CriteriaPrintTheVerdictAndMarkFailingValues) {
     EXPECT_FALSE(std::filesystem::exists(folder_.Path("never.pdf")));
 }
 
+// A wavelength group judged against criteria: every page (one per wavelength) prints the events
+// the analysis found, names the criteria with that trace's verdict and marks its failing values;
+// the bends the group shows are marked in the table.
+TEST_F(ReportCommand, CriteriaPrintEachWavelengthOfAGroupWithItsVerdict) {
+    ASSERT_EQ(test::RunCli({"simulate", "--scenario", LUMETRA_SOURCE_DIR "/tests/data/bends/bends-splices-1310.json",
+                            "--out", folder_.Path("group"), "--wavelengths", "1310,1550,1625"})
+                  .exitCode,
+              0);
+    const std::string criteria =
+        WriteJson(folder_.Path("contract.json"), R"({"name": "Contract G", "maxSpliceLossDb": 0.01})");
+    const std::string pdf = folder_.Path("group.pdf");
+    const test::CliRun run =
+        test::RunCli({"report", folder_.Path("group") + "/bends-splices-1310.sor", "-o", pdf, "--criteria", criteria});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = test::PdfText(pdf);
+    ASSERT_EQ(PageCount(text), 3) << text;
+    size_t begin = 0;
+    for (const char* nm : {"1310", "1550", "1625"}) {
+        const size_t end = text.find('\f', begin);
+        const std::string page = text.substr(begin, end - begin);
+        begin = end + 1;
+        EXPECT_NE(page.find(std::string("Wave : ") + nm + " nm"), std::string::npos) << page;
+        EXPECT_TRUE(std::regex_search(page, std::regex("Criteria: Contract G: FAIL \\(event \\d: splice loss")))
+            << page;
+        EXPECT_TRUE(std::regex_search(page, std::regex("Down +[0-9.]+ +[0-9.]+ +[0-9]\\.[0-9]{3}\\*"))) << page;
+        if (std::string(nm) == "1550") {
+            EXPECT_NE(page.find("Bend"), std::string::npos) << page;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumetra

@@ -168,6 +168,45 @@ TEST_F(BidirSimulated, EventSeenFromOneEndKeepsItsOneSidedValue) {
     EXPECT_NE(TextOf(folder_.Path("pair.csv")).find("1550,"), std::string::npos);
 }
 
+// A changed trace A is averaged again with B: an event deleted from A is then seen from B only,
+// and undoing the deletion brings the pair back as it was.
+TEST_F(BidirSimulated, EditingTraceAAveragesThePairAgain) {
+    const size_t events = AnalysePair("gainer-1550.json").events.size();
+    const std::vector<EventTableRow> rows = session_.EventRows();
+    const auto splice = std::find_if(rows.begin(), rows.end(), [&](const EventTableRow& row) {
+        const EventRecord& event = session_.Traces().Current().events[row.event];
+        return !row.section && std::fabs(event.position - 2.5) < 0.05;
+    });
+    ASSERT_NE(splice, rows.end());
+    ASSERT_FALSE(session_.DeleteEvent(static_cast<int>(splice - rows.begin())).refused);
+    ASSERT_NE(session_.Bidirectional(), nullptr);
+    EXPECT_EQ(session_.Bidirectional()->events.size(), events);
+    EXPECT_EQ(EventAt(*session_.Bidirectional(), 2.5)->seen, BidirSeen::kBOnly);
+
+    session_.Undo();
+    ASSERT_NE(session_.Bidirectional(), nullptr);
+    EXPECT_EQ(EventAt(*session_.Bidirectional(), 2.5)->seen, BidirSeen::kBoth);
+}
+
+// The averaged table judged: the mean losses against the limits, failures numbered as its rows.
+TEST_F(BidirSimulated, CriteriaJudgeTheMeanValues) {
+    const BidirResult& result = AnalysePair("gainer-1550.json");
+    EXPECT_FALSE(session_.BidirectionalJudgement());
+    CriteriaSet contract;
+    contract.name = "Contract";
+    contract.maxSpliceLossDb = 0.25;
+    session_.UseCriteria(contract);
+    const std::optional<LinkJudgement> judgement = session_.BidirectionalJudgement();
+    ASSERT_TRUE(judgement);
+    // The 0.3 dB splice at 2.5 km fails on its mean although A alone shows 0.45 dB and B 0.15 dB;
+    // the gainer at 1.2 km (a gain from A) passes on its 0.1 dB mean.
+    ASSERT_EQ(judgement->failures.size(), 1u);
+    const int row = judgement->failures[0].number;
+    EXPECT_NEAR(result.events[row].positionKm, 2.5, 0.05);
+    EXPECT_NEAR(judgement->failures[0].check.measured, *result.events[row].lossDb.Mean(), 1e-6);
+    EXPECT_EQ(session_.BidirectionalJudgements().size(), 1u);
+}
+
 TEST_F(BidirSimulated, ReversedViewPutsBsFrontPanelAtAsFiberEnd) {
     const BidirResult& result = AnalysePair("gainer-1550.json");
     const DirectionTrace a = DirectionOf(session_.Traces(), 0);

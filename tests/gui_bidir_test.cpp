@@ -71,6 +71,32 @@ TEST_F(BidirectionalCommand, ShowsTheAveragedTableAndTheReversedTraceAndSavesThe
     EXPECT_NE(std::string(csv.begin(), csv.end()).find("A only"), std::string::npos);
 }
 
+// With criteria chosen the window shows the averaged table's verdict and the failing mean in red:
+// the 0.4 dB splice both ends saw fails 0.35 dB, the splice seen from A only passes.
+TEST_F(BidirectionalCommand, CriteriaShowTheVerdictAndTheFailingMeanInRed) {
+    ASSERT_TRUE(window_->ChooseCriteria(
+        test::WriteText(folder_.Path("contract.json"), R"({"name": "Contract D", "maxSpliceLossDb": 0.35})")));
+    script_->openFiles.push_back(QString::fromStdString(folder_.Path("b.sor")));
+    bool seen = false;
+    script_->runModal = [&](QDialog& dialog) {
+        seen = true;
+        auto* verdict = dialog.findChild<QLabel*>("verdictLabel");
+        if (verdict == nullptr) {
+            ADD_FAILURE() << "no verdict";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_TRUE(verdict->text().startsWith("Contract D: FAIL (event 2: splice loss 0."))
+            << verdict->text().toStdString();
+        auto* table = dialog.findChild<QTableWidget*>("bidirTable");
+        EXPECT_EQ(table->item(4, 6)->foreground().color(), QColor(200, 0, 0));
+        EXPECT_NE(table->item(2, 6)->foreground().color(), QColor(200, 0, 0));
+        EXPECT_EQ(table->item(2, 6)->toolTip(), "splice loss <= 0.350 dB");
+        return int(QDialog::Accepted);
+    };
+    Trigger();
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(BidirectionalCommand, RefusedPairShowsTheReasonAndNoWindow) {
     const auto longer = test::BidirScenario(LUMETRA_TEST_DATA_DIR, "longer-1550.json");
     test::WriteSimulatedTrace(sim::ReversedScenario(longer), 3, folder_.Path("other.sor"));

@@ -91,6 +91,28 @@ TEST_F(PrintCommandTest, ReportAnalyseMatchesTheWindowsPrint) {
     }
 }
 
+// With criteria chosen the window's Print of a group gives each wavelength's page that trace's
+// verdict, as report --criteria does.
+TEST_F(PrintCommandTest, ReportCriteriaMatchesTheWindowsPrintOfAGroup) {
+    const std::string group = test::WriteTraceGroup(folder_.Path("pair"), 2)[0];
+    const std::string windowPdf = folder_.Path("window.pdf");
+    const auto window = Window(windowPdf);
+    ASSERT_TRUE(window->ChooseCriteria("TIA-568 OSP"));
+    window->OpenTraceFile(group);
+    window->RunCommand(Command::Analyse);
+    window->RunCommand(Command::Print);
+    const std::string commandPdf = folder_.Path("command.pdf");
+    const test::CliRun run = test::RunCli({"report", group, "-o", commandPdf, "--criteria", "TIA-568 OSP"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string printed = test::PdfText(windowPdf);
+    size_t verdicts = 0;
+    for (size_t at = printed.find("Criteria: TIA-568 OSP: "); at != std::string::npos;
+         at = printed.find("Criteria: TIA-568 OSP: ", at + 1))
+        ++verdicts;
+    EXPECT_EQ(verdicts, 2u) << printed;
+    EXPECT_EQ(WordsWithoutReportDates(test::PdfText(commandPdf)), WordsWithoutReportDates(printed));
+}
+
 // A print into a file that cannot be written: an error box with the caption of the language, the
 // reason of the write, and no file.
 TEST_F(PrintCommandTest, AFailedPrintShowsAnErrorBoxWithTheReason) {

@@ -24,8 +24,9 @@ std::unique_ptr<CBidirectionalDlg> CLumetraDlg::CreateBidirectionalDialog(const 
     Apply(session_.AnalyseBidirectional(pathB));
     const BidirResult* result = session_.Bidirectional();
     if (!result) return nullptr;
+    const std::optional<LinkJudgement> judgement = session_.BidirectionalJudgement();
     return std::make_unique<CBidirectionalDlg>(
-        *result, session_.Text().language, session_.ReversedTraceShown(),
+        *result, judgement ? &*judgement : nullptr, session_.Text().language, session_.ReversedTraceShown(),
         [this](bool shown) { Apply(session_.ShowReversedTrace(shown)); }, [this] { SaveBidirectionalCommand(); }, this);
 }
 

@@ -18,7 +18,17 @@ struct BidirTableRow {
     bool section = false;  // the fiber between events `event` and `event` + 1
     int event = 0;
     BidirCells cells;
+    // Filled when the table is judged against criteria (MarkJudgedBidirRows): the cells whose
+    // values failed their limit, the row's result and the limits it was held against.
+    std::array<bool, kBidirColumns> failing{};
+    std::string result;
+    std::string limits;
 };
+
+// The columns of the means: the mean loss (the mean attenuation on a section row) and the mean
+// reflectance.
+inline constexpr int kBidirMeanLossColumn = 6;
+inline constexpr int kBidirMeanReflectanceColumn = 9;
 
 BidirCells BidirTableHeaders(UiLanguage language);
 // 2n - 1 rows for n events.

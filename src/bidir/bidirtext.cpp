@@ -1,8 +1,14 @@
 #include "bidir/bidirtext.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "bidir/bidirjudgement.h"
 #include "bidir/bidirrows.h"
+#include "criteria/judgementjson.h"
+#include "criteria/judgementtexts.h"
+#include "text/criteriatexts.h"
 #include "text/format.h"
 
 namespace lumetra {
@@ -69,23 +75,48 @@ Json PairJson(const BidirResult& result) {
 
 }  // namespace
 
-std::string BidirResultsJson(std::span<const BidirResult> results) {
+std::string BidirResultsJson(std::span<const BidirResult> results, std::span<const LinkJudgement> judgements,
+                             UiLanguage language) {
     Json root;
     root["pairs"] = Json::array();
-    for (const BidirResult& result : results) root["pairs"].push_back(PairJson(result));
+    for (size_t i = 0; i < results.size(); ++i) {
+        Json pair = PairJson(results[i]);
+        if (i < judgements.size()) pair["judgement"] = JudgementToJson(judgements[i], language);
+        root["pairs"].push_back(std::move(pair));
+    }
     return root.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string BidirResultsCsv(std::span<const BidirResult> results, UiLanguage language) {
-    const auto line = [](const std::string& first, const BidirCells& cells) {
+std::string BidirResultsCsv(std::span<const BidirResult> results, std::span<const LinkJudgement> judgements,
+                            UiLanguage language) {
+    const bool judged = !judgements.empty();
+    const auto line = [](const std::string& first, std::span<const std::string> cells) {
         std::string text = CsvField(first);
         for (const std::string& cell : cells) text += "," + CsvField(cell);
         return text + "\n";
     };
-    std::string csv = line("nm", BidirTableHeaders(language));
-    for (const BidirResult& result : results) {
-        for (const BidirTableRow& row : BidirTableRows(result, language))
-            csv += line(std::to_string(result.wavelengthNm), row.cells);
+    std::vector<std::string> header(kBidirColumns);
+    std::ranges::copy(BidirTableHeaders(language), header.begin());
+    if (judged) {
+        header.emplace_back(TextOrEmpty(texts::kResultColumn, language));
+        header.emplace_back(TextOrEmpty(texts::kLimitColumn, language));
+    }
+    std::string csv = line("nm", header);
+    for (size_t i = 0; i < results.size(); ++i) {
+        const std::string nm = std::to_string(results[i].wavelengthNm);
+        std::vector<BidirTableRow> rows = BidirTableRows(results[i], language);
+        if (i < judgements.size()) MarkJudgedBidirRows(rows, judgements[i], language);
+        for (const BidirTableRow& row : rows) {
+            std::vector<std::string> cells(row.cells.begin(), row.cells.end());
+            if (judged) {
+                cells.push_back(row.result);
+                cells.push_back(row.limits);
+            }
+            csv += line(nm, cells);
+        }
+        if (i < judgements.size())
+            csv += line(nm, std::vector<std::string>{std::string(TextOrEmpty(texts::kVerdictRow, language)),
+                                                     VerdictLine(judgements[i], language)});
     }
     return csv;
 }

@@ -41,9 +41,7 @@ DirectionTrace DirectionOf(const TraceSet& set, int slot) {
     DirectionTrace direction;
     const TraceRecord& record = set.slots[static_cast<size_t>(slot) % kSlotCount];
     direction.slot = &record;
-    direction.spacingM = set.sorLoaded && record.sampleSpacing > 0
-                             ? record.sampleSpacing
-                             : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, record.wavelengthIndex);
+    direction.spacingM = SlotSpacing(set, slot);
     direction.pulseWidthNs = set.condition.pulseWidthNs;
     direction.launchFiberKm = set.launchFiberKm;
     direction.receiveFiberKm = set.receiveFiberKm;

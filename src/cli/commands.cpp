@@ -57,10 +57,12 @@ const std::vector<Command>& AllCommands() {
          "print test reports into an A4 PDF: the files as they are stored, one per page or N per sheet "
          "(--analyse: each file opened, analysed and printed as the Print command does, by the --engine given; "
          "--criteria: analysed so, each report judged against a criteria set, its verdict and failing values "
-         "marked; --png: every page also "
+         "marked, each wavelength of a group on its own page with its verdict; --png: every page also "
          "as DIR/OUT-<page>.png, default 150 dpi)",
          nullptr},
-        {"bidir", "A.sor B.sor [--engine standard|enhanced] [--json|--csv] [--report OUT.pdf [--png DIR]]",
+        {"bidir",
+         "A.sor B.sor [--engine standard|enhanced] [--criteria NAME|FILE.json] [--json|--csv] "
+         "[--report OUT.pdf [--png DIR]]",
          "bidirectional analysis: load A.sor (measured from end A) with its wavelength group, pair each trace with "
          "the trace of the same wavelength in B.sor (from end B), analyse both as \"analyse\" does (by --engine), "
          "reverse B onto "
@@ -69,7 +71,9 @@ const std::vector<Command>& AllCommands() {
          "events seen from one end only are listed with their one-sided value (--csv: as CSV; --json: as JSON; "
          "--report: the pair's report pages into an A4 PDF, --png: also each page as DIR/OUT-<page>.png). A pair "
          "of different wavelengths or whose fiber lengths differ by more than max(1 %, 50 m) is refused with the "
-         "reason; exit 1 when no pair could be averaged",
+         "reason; exit 1 when no pair could be averaged. --criteria: each averaged table judged against a criteria "
+         "set (every row its result and limits, the pair its verdict, in every output); exit 2 for a criteria name "
+         "or file that gives no set",
          nullptr},
         {"check", "FILE|DIR... [--json] [--jobs N]",
          "check every trace file named or found below DIR: edition, blocks, checksum and values out of range, "

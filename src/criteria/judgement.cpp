@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/eventtable.h"
+#include "model/conversions.h"
 
 namespace lumetra {
 
@@ -138,13 +139,18 @@ LinkJudgement JudgeLink(std::span<const EventRecord> events, const LinkSpan& spa
     return judgement;
 }
 
-LinkJudgement JudgeCurrentSlot(const TraceSet& set, const CriteriaSet& criteria) {
-    const TraceRecord& slot = set.Current();
-    const std::span<const EventRecord> events(slot.events.data(), std::min<size_t>(slot.eventCount, kEventsPerTrace));
+LinkJudgement JudgeSlot(const TraceSet& set, int slot, const CriteriaSet& criteria) {
+    const TraceRecord& record = set.slots[static_cast<size_t>(slot) % kSlotCount];
+    const std::span<const EventRecord> events(record.events.data(),
+                                              std::min<size_t>(record.eventCount, kEventsPerTrace));
     const auto bends =
         DetectBends(set, {criteria.bendMarginDb, criteria.sectionBendMarginDbPerKm, criteria.minSectionKm});
-    return JudgeLink(events, {set.launchFiberKm, set.receiveFiberKm, set.condition.sampleSpacing}, WavelengthNmOf(slot),
-                     criteria, &bends[set.currentSlot]);
+    return JudgeLink(events, {set.launchFiberKm, set.receiveFiberKm, SlotSpacing(set, slot)}, WavelengthNmOf(record),
+                     criteria, &bends[static_cast<size_t>(slot) % kSlotCount]);
+}
+
+LinkJudgement JudgeCurrentSlot(const TraceSet& set, const CriteriaSet& criteria) {
+    return JudgeSlot(set, set.currentSlot, criteria);
 }
 
 }  // namespace lumetra

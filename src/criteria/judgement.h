@@ -73,8 +73,9 @@ struct LinkSpan {
 LinkJudgement JudgeLink(std::span<const EventRecord> events, const LinkSpan& span, int wavelengthNm,
                         const CriteriaSet& criteria, const BendMarks* bends = nullptr);
 
-// The judgement of the set's current slot: its fiber lengths, spacing and wavelength, and the bends
-// across the set's wavelengths with the set's margins.
+// The judgement of a loaded slot of the set: its fiber lengths, spacing and wavelength, and the
+// bends across the set's wavelengths with the set's margins.
+LinkJudgement JudgeSlot(const TraceSet& set, int slot, const CriteriaSet& criteria);
 LinkJudgement JudgeCurrentSlot(const TraceSet& set, const CriteriaSet& criteria);
 
 }  // namespace lumetra

@@ -61,11 +61,10 @@ void MarkRow(EventTableRow& row, const ItemJudgement& item, UiLanguage language)
     }
     for (const LimitCheck& check : item.checks) {
         if (!check.pass) row.failing[static_cast<size_t>(ColumnOf(check.kind))] = true;
-        if (!row.limits.empty()) row.limits += ", ";
-        row.limits += CheckName(check.kind, language) + " " + LimitText(check);
     }
-    if (item.judged || item.bend) row.result = Say(item.Pass() ? texts::kRowPass : texts::kRowFail, language);
-    if (item.judged && item.checks.empty()) row.limits = Say(texts::kNothingJudged, language);
+    ItemTexts shown = ItemJudgementTexts(item, language);
+    row.result = std::move(shown.result);
+    row.limits = std::move(shown.limits);
 }
 
 }  // namespace
@@ -103,6 +102,23 @@ std::string VerdictLine(const LinkJudgement& judgement, UiLanguage language) {
     return line + ")";
 }
 
+ItemTexts ItemJudgementTexts(const ItemJudgement& item, UiLanguage language) {
+    ItemTexts shown;
+    for (const LimitCheck& check : item.checks) {
+        if (!shown.limits.empty()) shown.limits += ", ";
+        shown.limits += CheckName(check.kind, language) + " " + LimitText(check);
+    }
+    if (item.judged || item.bend) shown.result = Say(item.Pass() ? texts::kRowPass : texts::kRowFail, language);
+    if (item.judged && item.checks.empty()) shown.limits = Say(texts::kNothingJudged, language);
+    return shown;
+}
+
+void AddLinkLossTexts(const LimitCheck& link, UiLanguage language, ItemTexts& shown) {
+    if (!shown.limits.empty()) shown.limits += ", ";
+    shown.limits += CheckName(link.kind, language) + " " + LimitText(link);
+    if (!link.pass) shown.result = Say(texts::kRowFail, language);
+}
+
 void MarkJudgedRows(std::vector<EventTableRow>& rows, const LinkJudgement& judgement, UiLanguage language) {
     EventTableRow* lastLinkRow = nullptr;
     for (EventTableRow& row : rows) {
@@ -112,11 +128,11 @@ void MarkJudgedRows(std::vector<EventTableRow>& rows, const LinkJudgement& judge
         if (!row.section && !row.cells[6].empty()) lastLinkRow = &row;
     }
     if (lastLinkRow == nullptr || !judgement.linkLoss) return;
-    const LimitCheck& link = *judgement.linkLoss;
-    lastLinkRow->failing[6] = !link.pass;
-    if (!lastLinkRow->limits.empty()) lastLinkRow->limits += ", ";
-    lastLinkRow->limits += CheckName(link.kind, language) + " " + LimitText(link);
-    if (!link.pass) lastLinkRow->result = Say(texts::kRowFail, language);
+    lastLinkRow->failing[6] = !judgement.linkLoss->pass;
+    ItemTexts shown{std::move(lastLinkRow->result), std::move(lastLinkRow->limits)};
+    AddLinkLossTexts(*judgement.linkLoss, language, shown);
+    lastLinkRow->result = std::move(shown.result);
+    lastLinkRow->limits = std::move(shown.limits);
 }
 
 }  // namespace lumetra

@@ -8,7 +8,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "bidir/bidirjudgement.h"
 #include "bidir/bidirrows.h"
+#include "criteria/judgementtexts.h"
 #include "dialogs/dialogsupport.h"
 #include "text/bidirtexts.h"
 #include "text/format.h"
@@ -19,14 +21,16 @@ namespace {
 
 const QColor kSectionRowColour(240, 240, 240);
 const QColor kOneSidedColour(255, 236, 200);
+const QColor kFailingColour(200, 0, 0);
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-void FillTable(QTableWidget& table, const BidirResult& result, UiLanguage language) {
+void FillTable(QTableWidget& table, const BidirResult& result, const LinkJudgement* judgement, UiLanguage language) {
     const BidirCells headers = BidirTableHeaders(language);
-    const std::vector<BidirTableRow> rows = BidirTableRows(result, language);
+    std::vector<BidirTableRow> rows = BidirTableRows(result, language);
+    if (judgement) MarkJudgedBidirRows(rows, *judgement, language);
     table.setColumnCount(kBidirColumns);
     table.setRowCount(static_cast<int>(rows.size()));
     for (int c = 0; c < kBidirColumns; ++c) table.setHorizontalHeaderItem(c, new QTableWidgetItem(Q(headers[c])));
@@ -38,6 +42,8 @@ void FillTable(QTableWidget& table, const BidirResult& result, UiLanguage langua
             item->setTextAlignment(Qt::AlignCenter);
             if (row.section) item->setBackground(kSectionRowColour);
             if (oneSided) item->setBackground(kOneSidedColour);
+            if (row.failing[c]) item->setForeground(kFailingColour);
+            if (!row.limits.empty()) item->setToolTip(Q(row.limits));
             table.setItem(r, c, item);
         }
     }
@@ -49,9 +55,9 @@ void FillTable(QTableWidget& table, const BidirResult& result, UiLanguage langua
 
 }  // namespace
 
-CBidirectionalDlg::CBidirectionalDlg(const BidirResult& result, UiLanguage language, bool reversedShown,
-                                     std::function<void(bool)> showReversed, std::function<void()> save,
-                                     QWidget* parent)
+CBidirectionalDlg::CBidirectionalDlg(const BidirResult& result, const LinkJudgement* judgement, UiLanguage language,
+                                     bool reversedShown, std::function<void(bool)> showReversed,
+                                     std::function<void()> save, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QTextOrBuiltIn(texts::kBidirWindowTitle, language));
     auto* layout = new QVBoxLayout(this);
@@ -68,12 +74,20 @@ CBidirectionalDlg::CBidirectionalDlg(const BidirResult& result, UiLanguage langu
 
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("bidirTable"));
-    FillTable(*table_, result, language);
+    FillTable(*table_, result, judgement, language);
     layout->addWidget(table_, 1);
 
     auto* linkLoss = new QLabel(Q(BidirLinkLossLine(result, language)), this);
     linkLoss->setObjectName(QStringLiteral("linkLossLabel"));
     layout->addWidget(linkLoss);
+    if (judgement) {
+        auto* verdict = new QLabel(Q(VerdictLine(*judgement, language)), this);
+        verdict->setObjectName(QStringLiteral("verdictLabel"));
+        verdict->setTextFormat(Qt::PlainText);
+        verdict->setWordWrap(true);
+        if (!judgement->Pass()) verdict->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+        layout->addWidget(verdict);
+    }
 
     auto* buttons = new QHBoxLayout;
     auto* reversed = new QCheckBox(QTextOrBuiltIn(texts::kBidirShowReversed, language), this);

@@ -68,6 +68,13 @@ void StoreCurrentSpacing(TraceSet& set) {
     set.condition.sampleSpacing = CurrentSpacing(set);
 }
 
+double SlotSpacing(const TraceSet& set, int slot) {
+    const TraceRecord& record = set.slots[static_cast<size_t>(slot) % kSlotCount];
+    return set.sorLoaded && record.sampleSpacing > 0
+               ? record.sampleSpacing
+               : SpacingForRange(set.groupIndexTable, set.condition.rangeIndex, record.wavelengthIndex);
+}
+
 uint32_t GroupIndexOf(const TraceSet& set, int wavelengthIndex) {
     const double n =
         wavelengthIndex >= 0 && wavelengthIndex < kWavelengthCount ? set.groupIndexTable[wavelengthIndex] : 1.468;

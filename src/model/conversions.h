@@ -40,6 +40,9 @@ double SpacingForRange(const GroupIndexTable& groupIndexTable, uint16_t rangeInd
 // otherwise. The set keeps it in condition.sampleSpacing (StoreCurrentSpacing).
 double CurrentSpacing(const TraceSet& set);
 void StoreCurrentSpacing(TraceSet& set);
+// The spacing of any loaded slot: the slot's own for SR-4731 sets (when stored), otherwise derived
+// from the range and the slot's wavelength.
+double SlotSpacing(const TraceSet& set, int slot);
 
 // Group index x 100,000 (truncated) of a wavelength index: the set's table entry, 1.468 for an
 // index outside the table.

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bidir/bidirjudgement.h"
 #include "bidir/bidirrows.h"
 #include "bidir/reversedview.h"
+#include "criteria/judgementtexts.h"
 #include "print/reportpage.h"
 #include "print/reportvalues.h"
 #include "text/bidirtexts.h"
+#include "text/criteriatexts.h"
 #include "text/reporttexts.h"
 
 namespace lumetra {
@@ -25,22 +28,35 @@ MmRect Band(double top, double row, double left = kLeftMm, double right = kRight
     return {left, top + row * kRowMm, right, top + (row + 1) * kRowMm};
 }
 
-void AddText(PageDescription& page, const MmRect& box, std::string text, HAlign align = HAlign::kLeft) {
-    if (!text.empty()) page.texts.push_back({box, std::move(text), align, FontRole::kText, TextFit::kElideMiddle});
+void AddText(PageDescription& page, const MmRect& box, std::string text, HAlign align = HAlign::kLeft,
+             bool failing = false) {
+    if (!text.empty())
+        page.texts.push_back({box, std::move(text), align, FontRole::kText, TextFit::kElideMiddle, failing});
 }
 
 void AddRule(PageDescription& page, double top, double row) {
     page.lines.push_back({kLeftMm, top + row * kRowMm, kRightMm, top + row * kRowMm});
 }
 
-// A row of the table; header texts may run over their column's edges, values are shortened.
-void AddRow(PageDescription& page, double top, double row, const BidirCells& cells, TextFit fit) {
+// A row of the table; header texts may run over their column's edges, values are shortened. A
+// failing value carries the fail mark, so that it stays marked when printed in black.
+void AddRow(PageDescription& page, double top, double row, const BidirCells& cells, TextFit fit,
+            const std::array<bool, kBidirColumns>& failing = {}) {
     for (int c = 0; c < kBidirColumns; ++c) {
         const double left = kLeftMm + kColumnFractions[c] * kWidthMm;
         const double right = kLeftMm + kColumnFractions[c + 1] * kWidthMm;
-        if (!cells[c].empty())
-            page.texts.push_back({Band(top, row, left, right), cells[c], HAlign::kCentre, FontRole::kText, fit});
+        if (cells[c].empty()) continue;
+        std::string text = failing[c] ? cells[c] + std::string(kFailMark) : cells[c];
+        page.texts.push_back(
+            {Band(top, row, left, right), std::move(text), HAlign::kCentre, FontRole::kText, fit, failing[c]});
     }
+}
+
+// "Criteria: NAME: PASS", or the failing verdict with what the fail mark means.
+std::string VerdictText(const LinkJudgement& judgement, UiLanguage language) {
+    std::string line = Tr(texts::kReportCriteria, language) + VerdictLine(judgement, language);
+    if (!judgement.Pass()) line += "   " + std::string(kFailMark) + " " + Tr(texts::kReportFailMarkLegend, language);
+    return line;
 }
 
 }  // namespace
@@ -79,10 +95,11 @@ int BidirPageCount(const BidirResult& result) {
 }
 
 PageDescription LayoutBidirPage(const BidirResult& result, const std::shared_ptr<const PlotInputs>& plot,
-                                int pageNumber, UiLanguage language) {
+                                int pageNumber, const LinkJudgement* judgement, UiLanguage language) {
     PageDescription page;
     AddFrame(page);
-    const std::vector<BidirTableRow> rows = BidirTableRows(result, language);
+    std::vector<BidirTableRow> rows = BidirTableRows(result, language);
+    if (judgement) MarkJudgedBidirRows(rows, *judgement, language);
     const int total = static_cast<int>(rows.size());
     const int pages = BidirPageCount(result);
     pageNumber = std::clamp(pageNumber, 1, pages);
@@ -104,8 +121,12 @@ PageDescription LayoutBidirPage(const BidirResult& result, const std::shared_ptr
                          result.toleranceKm * 1000));
         AddRule(page, top, 3);
         AddText(page, Band(top, 3.2), Tr(texts::kBidirPlotCaption, language));
-        if (plot) page.plots.push_back({{kLeftMm, top + 4.3 * kRowMm, kRightMm, top + 17 * kRowMm}, plot});
-        AddText(page, Band(top, 17.3), BidirLinkLossLine(result, language), HAlign::kCentre);
+        // A verdict takes a row from the plot.
+        const double plotBottom = judgement ? 16 : 17;
+        if (plot) page.plots.push_back({{kLeftMm, top + 4.3 * kRowMm, kRightMm, top + plotBottom * kRowMm}, plot});
+        AddText(page, Band(top, plotBottom + 0.3), BidirLinkLossLine(result, language), HAlign::kCentre);
+        if (judgement)
+            AddText(page, Band(top, 17.3), VerdictText(*judgement, language), HAlign::kLeft, !judgement->Pass());
         AddRule(page, top, 18.4);
         AddText(page, Band(top, 18.5), Tr(texts::kBidirTableTitle, language), HAlign::kCentre);
         headerRow = kTableHeaderRowFirst + 0.6;
@@ -117,7 +138,8 @@ PageDescription LayoutBidirPage(const BidirResult& result, const std::shared_ptr
     }
     AddRow(page, top, headerRow, BidirTableHeaders(language), TextFit::kOverflow);
     AddRule(page, top, headerRow + 1);
-    for (int i = 0; i < count; ++i) AddRow(page, top, headerRow + 1 + i, rows[first + i].cells, TextFit::kElideMiddle);
+    for (int i = 0; i < count; ++i)
+        AddRow(page, top, headerRow + 1 + i, rows[first + i].cells, TextFit::kElideMiddle, rows[first + i].failing);
     AddRule(page, top, headerRow + 1 + count);
     if (pages > 1)
         AddText(page, Band(kFirstPageTopMm, kFooterRow), TrFormat(texts::kReportPageOf, language, pageNumber, pages),

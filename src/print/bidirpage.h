@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bidir/bidirresult.h"
+#include "criteria/judgement.h"
 #include "print/pageitems.h"
 #include "text/language.h"
 
@@ -17,8 +18,10 @@ std::shared_ptr<const PlotInputs> BidirPlotInputs(const DirectionTrace& a, const
                                                   const BidirResult& result);
 
 int BidirPageCount(const BidirResult& result);
-// Page `page` (1-based) of the pair's report.
+// Page `page` (1-based) of the pair's report. With a judgement (nullptr: none) page 1 names the
+// criteria with the verdict under the mean link loss, and failing mean values are marked with the
+// fail mark and drawn as failing.
 PageDescription LayoutBidirPage(const BidirResult& result, const std::shared_ptr<const PlotInputs>& plot, int page,
-                                UiLanguage language);
+                                const LinkJudgement* judgement, UiLanguage language);
 
 }  // namespace lumetra

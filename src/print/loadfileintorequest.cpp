@@ -39,6 +39,13 @@ void TakeContextThresholds(const PrintContext& context, PrintRequest& request) {
     request.endThreshold = context.thresholds.endLossDb;
 }
 
+// Marker A on the front panel and B on the last event; nothing without events.
+void MarkersOnEvents(PrintRequest& request) {
+    if (request.eventCount == 0) return;
+    request.markerA = 0;
+    request.markerB = request.events[request.eventCount - 1].sampleIndex;
+}
+
 void FillFromSorImage(const CSorFileRW& image, const std::string& path, const std::string& folder,
                       const PrintContext& context, TraceRecord& scratch, PrintRequest& request) {
     const SorFxdParams& fxd = image.fxdParams;
@@ -105,10 +112,7 @@ void FillFromSorImage(const CSorFileRW& image, const std::string& path, const st
         LoadEvents(image.keyEvents, g, kmPerSample, scratch);
         request.eventCount = std::min<uint16_t>(scratch.eventCount, kEventsPerTrace);
         std::copy_n(scratch.events.begin(), request.eventCount, request.events.begin());
-        if (request.eventCount > 0) {
-            request.markerA = 0;
-            request.markerB = request.events[request.eventCount - 1].sampleIndex;
-        }
+        MarkersOnEvents(request);
     }
 }
 
@@ -165,6 +169,11 @@ void FinishRequest(PrintRequest& request) {
 }
 
 }  // namespace
+
+void PlaceMarkersOnEvents(PrintRequest& request) {
+    MarkersOnEvents(request);
+    FinishRequest(request);
+}
 
 bool HasPrintableExtension(const std::string& path) {
     if (path.size() < 3) return false;

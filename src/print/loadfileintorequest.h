@@ -22,4 +22,8 @@ bool HasPrintableExtension(const std::string& path);
 bool LoadFileIntoRequest(const std::string& path, const std::string& folder, PrintRequest& request,
                          const PrintContext& context, FileWorkspace& work);
 
+// For a request read from a file whose events were replaced afterwards: the markers on the front
+// panel and the last event, as a file read with events has them, and the A-B results between them.
+void PlaceMarkersOnEvents(PrintRequest& request);
+
 }  // namespace lumetra

@@ -297,8 +297,10 @@ PageDescription LayoutMultiTracePage(PrintJob& job, const PrintRequest& request,
         const size_t i = static_cast<size_t>(std::clamp(first - 1, 0, std::max(fileCountInList - 1, 0)));
         const std::string path = fileCountInList > 0 ? job.PathOf(i) : std::string();
         if (fileCountInList > 0 &&
-            LoadFileIntoRequest(path, job.fileList.At(i).folder, *file, job.context, job.Workspace()))
+            LoadFileIntoRequest(path, job.fileList.At(i).folder, *file, job.context, job.Workspace())) {
+            if (TakeJudgedTrace(request, static_cast<int>(i) + 1, *file)) PlaceMarkersOnEvents(*file);
             return LayoutReportPage(*file, page, lang);
+        }
         PageDescription failed;
         failed.onPaper = request.printToDevice == 1;
         AddFrame(failed);

@@ -36,6 +36,17 @@ std::span<const EventRecord> PrintRequest::Events() const {
     return {events.data(), std::min<size_t>(eventCount, events.size())};
 }
 
+bool TakeJudgedTrace(const PrintRequest& job, int fileNumber, PrintRequest& file) {
+    if (fileNumber < 1 || fileNumber > static_cast<int>(job.judgedFiles.size())) return false;
+    const std::shared_ptr<const JudgedTrace>& judged = job.judgedFiles[static_cast<size_t>(fileNumber - 1)];
+    if (!judged) return false;
+    file.eventCount = static_cast<uint16_t>(std::min<size_t>(judged->events.size(), kEventsPerTrace));
+    std::copy_n(judged->events.begin(), file.eventCount, file.events.begin());
+    file.judgement = std::shared_ptr<const LinkJudgement>(judged, &judged->judgement);
+    file.tableEngine = judged->tableEngine;
+    return true;
+}
+
 std::unique_ptr<PrintRequest> MakePrintRequest() {
     return std::make_unique<PrintRequest>();
 }

@@ -23,6 +23,15 @@ std::string ReportDateText(const LocalDateTime& time);
 
 struct PrintRequest;
 
+// A loaded trace as the session judged it, for its page of a file-list job: the page prints these
+// events in place of the file's own, so that the values it marks are the ones the judgement held
+// against their limits.
+struct JudgedTrace {
+    std::vector<EventRecord> events;
+    LinkJudgement judgement;
+    std::optional<AnalysisEngine> tableEngine;  // the engine whose analysis made the events
+};
+
 // The fiber texts (cut to their field lengths), type, data flag and launch fiber of a trace.
 void CopyFiberInformation(const FiberInformation& fiber, PrintRequest& request);
 
@@ -108,11 +117,18 @@ struct PrintRequest {
     std::shared_ptr<const LinkJudgement> judgement;
     // Page count of file k at position k - 1; a file without an entry has one page.
     std::vector<int32_t> pagesPerFile;
+    // File-list mode: the judged trace of file k at position k - 1; a file without an entry prints
+    // as read.
+    std::vector<std::shared_ptr<const JudgedTrace>> judgedFiles;
 
     int PagesOfFile(int fileNumber) const;
     int FirstFile() const { return fileIndex < 1 ? 1 : fileIndex; }
     std::span<const EventRecord> Events() const;
 };
+
+// Puts the judged trace of file fileNumber of a file-list request into the request that file was
+// read into: its events, its judgement and the engine that made them. False when it has none.
+bool TakeJudgedTrace(const PrintRequest& job, int fileNumber, PrintRequest& file);
 
 // A zeroed request on the heap.
 std::unique_ptr<PrintRequest> MakePrintRequest();

@@ -214,24 +214,31 @@ public:
     // The current trace judged against the chosen criteria (with the bends across the group's
     // wavelengths); none without criteria or events.
     std::optional<LinkJudgement> Judgement() const;
-    // Bidirectional analysis (sessionbidir.cpp). The file from the fiber's other end (B) is loaded with
-    // its wavelength group into a session of its own; every loaded trace of this session and B's trace
-    // of the same wavelength are each analysed by their session's Analyse verb (each with its own
+    // Bidirectional analysis (sessionbidir.cpp). The file from the fiber's other end (B) is loaded
+    // with its wavelength group into a session of its own; every loaded trace of this session and B's
+    // trace of the same wavelength are each analysed by their session's Analyse verb (each with its own
     // launch and receive fibers), then paired and averaged. A pair that cannot be averaged is refused
     // with the reason and the other wavelengths of a group are still averaged; `refused` only when
     // none was. The current trace stays current and shows its averaged table; B reversed is shown.
+    // A correcting verb, an undo or a redo that changes the set averages each pair again from its new
+    // events (and drops a pair that no longer pairs).
     SessionOutcome AnalyseBidirectional(const std::string& pathB);
     // The averaged table of the current trace, or nullptr when it has none.
     const BidirResult* Bidirectional() const;
     // Every averaged pair, in slot order.
     std::vector<BidirResult> BidirectionalResults() const;
+    // With criteria chosen, the current trace's averaged table judged against them (its averaged
+    // events and sections, on A's axis with A's launch and receive fibers); none otherwise.
+    std::optional<LinkJudgement> BidirectionalJudgement() const;
+    // Every averaged pair judged, in the order of BidirectionalResults(); empty without criteria.
+    std::vector<LinkJudgement> BidirectionalJudgements() const;
     // The direction from end B paired with the current trace (slot nullptr when there is none).
     DirectionTrace PartnerDirection() const;
     // Whether the view draws B reversed over A with the matched events marked.
     bool ReversedTraceShown() const { return reversedShown_ && Bidirectional(); }
     SessionOutcome ShowReversedTrace(bool shown);
-    // The averaged tables as a result file: JSON for a name ending in .json, CSV otherwise; refused
-    // when nothing was averaged.
+    // The averaged tables as a result file: JSON for a name ending in .json, CSV otherwise, with
+    // their judgements when criteria are chosen; refused when nothing was averaged.
     SessionOutcome SaveBidirectional(const std::string& path);
 
     // The message of a refusal in the session's language (empty for nullptr).
@@ -241,6 +248,8 @@ private:
     // Analyses the loaded slots other than the current one that have no events, so that bends can
     // be found across the wavelengths; the current slot stays current.
     void AnalyseOtherWavelengths();
+    // Averages every pair again from the set's events and B's; a pair that no longer pairs is dropped.
+    void RedoBidirectional();
     // Refreshes what the side panel shows: indices it cannot show are replaced first.
     void RefreshSidePanel(SessionOutcome& outcome);
     enum class MarkersOnEvents { kPlace, kKeep };

@@ -2,6 +2,7 @@
 // file from the fiber's other end (end B), averaging them and saving the averaged tables.
 #include <filesystem>
 
+#include "bidir/bidirjudgement.h"
 #include "bidir/bidirtext.h"
 #include "bidir/pairing.h"
 #include "files/filewriter.h"
@@ -36,11 +37,14 @@ SessionOutcome Session::AnalyseBidirectional(const std::string& pathB) {
     }
 
     SessionOutcome outcome;
+    // B is the partner from here on: an analysis of A below averages the pairs made so far again
+    // with it.
     bidir_ = {};
+    partner_ = std::move(partner);
     const int current = traces_->currentSlot;
     int averaged = 0;
     for (int slot = 0; slot < traces_->traceCount; ++slot) {
-        const int slotB = PartnerSlotOf(*traces_, slot, partner->Traces());
+        const int slotB = PartnerSlotOf(*traces_, slot, partner_->Traces());
         if (slotB < 0) {
             const int nm = DirectionOf(*traces_, slot).WavelengthNm();
             outcome.messages.push_back(
@@ -49,12 +53,12 @@ SessionOutcome Session::AnalyseBidirectional(const std::string& pathB) {
         }
         outcome.Merge(SelectSlot(slot));
         outcome.Merge(Analyse());
-        partner->SelectSlot(slotB);
-        const SessionOutcome analysedB = partner->Analyse();
+        partner_->SelectSlot(slotB);
+        const SessionOutcome analysedB = partner_->Analyse();
         outcome.messages.insert(outcome.messages.end(), analysedB.messages.begin(), analysedB.messages.end());
 
         const DirectionTrace a = DirectionOf(*traces_, slot);
-        const DirectionTrace b = DirectionOf(partner->Traces(), slotB);
+        const DirectionTrace b = DirectionOf(partner_->Traces(), slotB);
         if (auto refusal = PairRefusal(a, b, text_.language)) {
             outcome.messages.push_back(std::move(*refusal));
             continue;
@@ -64,7 +68,6 @@ SessionOutcome Session::AnalyseBidirectional(const std::string& pathB) {
         ++averaged;
     }
     outcome.Merge(SelectSlot(current));
-    partner_ = std::move(partner);
     reversedShown_ = true;
     outcome.refused = averaged == 0;
     outcome.redraw = true;
@@ -84,6 +87,35 @@ std::vector<BidirResult> Session::BidirectionalResults() const {
     return results;
 }
 
+std::optional<LinkJudgement> Session::BidirectionalJudgement() const {
+    const BidirResult* result = Bidirectional();
+    if (!criteria_ || !result) return std::nullopt;
+    return JudgeAveragedTable(*result, DirectionOf(*traces_, traces_->currentSlot), *criteria_);
+}
+
+std::vector<LinkJudgement> Session::BidirectionalJudgements() const {
+    std::vector<LinkJudgement> judgements;
+    if (!criteria_) return judgements;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (bidir_[slot])
+            judgements.push_back(JudgeAveragedTable(*bidir_[slot], DirectionOf(*traces_, slot), *criteria_));
+    }
+    return judgements;
+}
+
+void Session::RedoBidirectional() {
+    if (!partner_) return;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!bidir_[slot]) continue;
+        const DirectionTrace a = DirectionOf(*traces_, slot);
+        const DirectionTrace b = DirectionOf(partner_->Traces(), partnerSlot_[slot]);
+        if (slot >= traces_->traceCount || PairRefusal(a, b, text_.language))
+            bidir_[slot].reset();
+        else
+            bidir_[slot] = AverageDirections(a, b);
+    }
+}
+
 DirectionTrace Session::PartnerDirection() const {
     if (!partner_ || !Bidirectional()) return {};
     return DirectionOf(partner_->Traces(), partnerSlot_[traces_->currentSlot % kSlotCount]);
@@ -100,7 +132,9 @@ SessionOutcome Session::SaveBidirectional(const std::string& path) {
     const std::vector<BidirResult> results = BidirectionalResults();
     if (results.empty()) return Refusal(MessageOf(&texts::kBidirNothingAveraged));
     const bool json = std::filesystem::path(path).extension() == ".json";
-    const std::string content = json ? BidirResultsJson(results) : BidirResultsCsv(results, text_.language);
+    const std::vector<LinkJudgement> judgements = BidirectionalJudgements();
+    const std::string content = json ? BidirResultsJson(results, judgements, text_.language)
+                                     : BidirResultsCsv(results, judgements, text_.language);
     SessionOutcome outcome;
     if (const FileWriteResult written = WriteFileReplacing(path, content); !written)
         return Refusal(CannotWriteMessage(path, written));

@@ -27,7 +27,10 @@ SessionOutcome Session::Correcting(const std::function<SessionOutcome()>& verb, 
     correcting_ = false;
     // A refusal part of the way (the fiber edits of every slot) keeps what it stored, so the
     // comparison alone decides.
-    if (!SameCorrections(*before, *traces_)) history_->Record(std::move(before), selectedRow);
+    if (!SameCorrections(*before, *traces_)) {
+        history_->Record(std::move(before), selectedRow);
+        RedoBidirectional();
+    }
     return outcome;
 }
 
@@ -42,6 +45,7 @@ SessionOutcome Session::Redo() {
 }
 
 SessionOutcome Session::ShowRestoredSet() {
+    RedoBidirectional();
     // The markers come back with the set; their columns follow them in the view as it is.
     view_.markerPixel = {view_.SampleToPixel(traces_->markerA), view_.SampleToPixel(traces_->markerB)};
     SessionOutcome outcome;
