@@ -132,20 +132,36 @@ private:
             const size_t k = static_cast<size_t>(p - first);
             valid[k] = !inside[static_cast<size_t>(p)] && Step(p, w, steps[k]);
         }
-        // The robust spread of the statistic per block of a few windows.
-        const std::vector<double> spread = SpreadAlong(steps, valid, static_cast<size_t>(std::max(1024, 4 * w)));
         std::vector<Candidate> found;
         const int radius = std::max(gap, w / 2);
         std::vector<double> magnitudes(steps.size(), 0.0);
         for (size_t k = 0; k < steps.size(); ++k) magnitudes[k] = valid[k] ? std::fabs(steps[k]) : 0.0;
         const std::vector<double> largest = SlidingMaximum(magnitudes, static_cast<size_t>(radius));
-        for (size_t k = 0; k < steps.size(); ++k) {
-            const double threshold = std::max(kFalseAlarmSpreads * spread[k], kSmallestStepDb);
-            if (!valid[k] || magnitudes[k] <= threshold || magnitudes[k] < largest[k]) continue;
-            const int position = first + static_cast<int>(k);
-            // A flat top of equal values gives its first sample only.
-            if (!found.empty() && position - found.back().position <= radius) continue;
-            found.push_back({position, w, magnitudes[k] / threshold});
+        // The robust spread of the statistic per block of a few windows, left out where a step found
+        // so far moves it (a window's length and the transition on either side): on a fiber with
+        // an event every few windows their responses would otherwise fill the blocks and raise the
+        // threshold above the smaller steps. Again until the steps found stay the same.
+        std::vector<bool> quiet = valid;
+        for (int pass = 0; pass < 3; ++pass) {
+            const std::vector<double> spread = SpreadAlong(steps, quiet, static_cast<size_t>(std::max(1024, 4 * w)));
+            std::vector<Candidate> next;
+            for (size_t k = 0; k < steps.size(); ++k) {
+                const double threshold = std::max(kFalseAlarmSpreads * spread[k], kSmallestStepDb);
+                if (!valid[k] || magnitudes[k] <= threshold || magnitudes[k] < largest[k]) continue;
+                const int position = first + static_cast<int>(k);
+                // A flat top of equal values gives its first sample only.
+                if (!next.empty() && position - next.back().position <= radius) continue;
+                next.push_back({position, w, magnitudes[k] / threshold});
+            }
+            const bool same = next.size() == found.size();
+            found = std::move(next);
+            if (same && pass > 0) break;
+            const int reach = w + acq.settleSamples + 2 * gap;
+            for (const Candidate& c : found) {
+                const int from = std::max(0, c.position - first - reach);
+                const int to = std::min(static_cast<int>(steps.size()), c.position - first + reach);
+                std::fill(quiet.begin() + from, quiet.begin() + to, false);
+            }
         }
         return found;
     }
