@@ -192,6 +192,26 @@ TEST(EnhancedAnalysis, MeasuresASaturatedReflectionAndTheFiberAfterIt) {
     EXPECT_NEAR(splice->loss, 0.3, 0.05);
 }
 
+// Another supplier's file states the backscatter coefficient of its fiber; the reflectance of a peak
+// follows it dB for dB. Our own files carry a fixed one, which is left aside.
+TEST(EnhancedAnalysis, ReflectanceFollowsTheFilesBackscatterCoefficient) {
+    sim::Scenario s = Span(5, 100, 10);
+    s.events = {Event(sim::SimEventKind::connector, 4, 0.3, -45), Event(sim::SimEventKind::end, 10, 0, -14)};
+    const auto returnLossWith = [&](uint16_t coefficient, bool own) {
+        auto set = std::make_unique<TraceSet>();
+        const sim::SimulatedTrace trace = sim::Simulate(s, 1);
+        sim::FillTraceSet(s, trace, *set);
+        set->ownSupplier = own;
+        set->slots[0].backscatterCoefficient = coefficient;
+        CAnalyse analyse;
+        RunAnalysisWith(AnalysisEngine::kEnhanced, *set, analyse);
+        EXPECT_GE(set->Current().eventCount, 3);
+        return set->Current().events[1].reflectance;
+    };
+    EXPECT_NEAR(returnLossWith(800, false) - returnLossWith(750, false), 5.0, 1e-3);
+    EXPECT_EQ(returnLossWith(800, true), returnLossWith(750, true));
+}
+
 TEST(EnhancedAnalysis, TheSessionRunsTheEngineItWasGiven) {
     sim::Scenario s = Span(5, 100, 10);
     s.events = {Event(sim::SimEventKind::splice, 4, 0.3), Event(sim::SimEventKind::end, 10, 0, -14)};

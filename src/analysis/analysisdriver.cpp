@@ -22,6 +22,10 @@ AnalysisInputs PrepareAnalysisInputs(TraceSet& set) {
     in.launchSamples = FiberLengthSamples(set, set.Current().fiber.launchFiberTime, spacing);
     in.receiveSamples = FiberLengthSamples(set, set.Current().fiber.receiveFiberTime, spacing);
     in.thresholds = set.thresholds;
+    // Another supplier's instrument states its fiber's backscatter coefficient; our own files carry
+    // a fixed one.
+    const uint16_t coefficient = set.Current().backscatterCoefficient;
+    if (!set.ownSupplier && coefficient >= 600 && coefficient <= 900) in.backscatterDb = coefficient * 0.1;
     return in;
 }
 

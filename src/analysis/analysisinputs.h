@@ -16,9 +16,10 @@ struct AnalysisInputs {
     int16_t rangeIndex = 0;
     int16_t pulseWidthNs = 0;
     int16_t wavelengthIndex = 6;
-    double helixFactor = 1;  // cable helix factor: distances are index x spacing x helixFactor
-    int launchSamples = 0;   // end of the launch fiber; 0 for none
-    int receiveSamples = 0;  // length of the receive fiber; 0 for none
+    double helixFactor = 1;    // cable helix factor: distances are index x spacing x helixFactor
+    int launchSamples = 0;     // end of the launch fiber; 0 for none
+    int receiveSamples = 0;    // length of the receive fiber; 0 for none
+    double backscatterDb = 0;  // the instrument's backscatter coefficient for 1 ns, dB; 0 for unknown
     AnalysisThresholds thresholds;
 
     // Range index 0 with a 3 or 5 ns pulse takes the short-range path.

@@ -57,6 +57,8 @@ void FinishRow(EventRecord& row, bool last, double loss, int p, int window);
 
 // Reflectance in dB from the peak height over base.
 double ReflectanceFromPeak(int peak, int base, int pulseNs, int wavelengthIndex, double minimumX);
+// The same with the backscatter coefficient given, dB for a 1 ns pulse.
+double ReflectanceFromPeakWith(double backscatterDb, int peak, int base, int pulseNs, double minimumX);
 
 // Final cumulative loss from rounded loss and attenuation: row 0 starts from 0, the last row adds
 // only its section's fiber.

@@ -188,9 +188,13 @@ void FinishRow(EventRecord& row, bool last, double loss, int p, int window) {
 }
 
 double ReflectanceFromPeak(int peak, int base, int pulseNs, int wavelengthIndex, double minimumX) {
+    return ReflectanceFromPeakWith(BackscatterConstant(wavelengthIndex), peak, base, pulseNs, minimumX);
+}
+
+double ReflectanceFromPeakWith(double backscatterDb, int peak, int base, int pulseNs, double minimumX) {
     const double x = std::pow(10.0, (peak - base) * 0.0002) - 1;
     const double peakTerm = x > minimumX ? 10 * std::log10(x) : 0;
-    return BackscatterConstant(wavelengthIndex) - 10 * std::log10(std::max(pulseNs, 1)) - peakTerm;
+    return backscatterDb - 10 * std::log10(std::max(pulseNs, 1)) - peakTerm;
 }
 
 void ShiftRowsDown(TraceRecord& slot, int k, int count) {

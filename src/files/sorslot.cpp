@@ -151,6 +151,8 @@ void LoadImageIntoSlot(const CSorFileRW& image, TraceSet& set, int k) {
     set.condition.rangeIndex = RangeIndexOf(AcquisitionRangeKm(fxd));
     set.condition.pulseWidthNs = PulseWidthOf(fxd);
 
+    slot.backscatterCoefficient = fxd.present ? fxd.backscatterCoefficient : 0;
+
     const double q = KmPerSampleOf(image);
     slot.sampleSpacing = q * 1000;
 

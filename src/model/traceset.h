@@ -96,8 +96,9 @@ struct TraceRecord {
     // On a cache line of its own: the vector loops that fill and read it then never split a store.
     alignas(64) SampleArray samples{};
     int16_t wavelengthIndex = 0;
-    uint32_t groupIndex = 146800;  // index x 100,000
-    double sampleSpacing = 0;      // metres per sample, meaningful when the set is sorLoaded
+    uint32_t groupIndex = 146800;         // index x 100,000
+    double sampleSpacing = 0;             // metres per sample, meaningful when the set is sorLoaded
+    uint16_t backscatterCoefficient = 0;  // 0.1 dB, for a 1 ns pulse, as the file stores it; 0 unknown
     bool hasKeyEvents = false;
     uint16_t eventCount = 0;
     std::array<EventRecord, kEventsPerTrace> events{};

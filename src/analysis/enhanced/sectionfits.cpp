@@ -2,7 +2,7 @@
 // event), each window running from where the previous event's transition has settled to just
 // before the next event, at most a fixed length. Section attenuation is the free fit of the section
 // before the event; reflectance follows from the peak height over the backscatter, the pulse width
-// and the wavelength's backscatter coefficient.
+// and the instrument's backscatter coefficient (the wavelength's usual one where the file gives none).
 #include <algorithm>
 #include <cmath>
 
@@ -65,8 +65,10 @@ std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquis
             m.markers[3] = std::min(p + 2 * acq.pulseSamples, kSamplesPerTrace - 1);
         }
         if (e.reflective) {
-            m.returnLossDb = std::max(0.0, measurement::ReflectanceFromPeak(LevelUnits(e.peakDb), LevelUnits(base),
-                                                                            in.pulseWidthNs, in.wavelengthIndex, 0));
+            const double backscatterDb =
+                in.backscatterDb > 0 ? in.backscatterDb : measurement::BackscatterConstant(in.wavelengthIndex);
+            m.returnLossDb = std::max(0.0, measurement::ReflectanceFromPeakWith(backscatterDb, LevelUnits(e.peakDb),
+                                                                                LevelUnits(base), in.pulseWidthNs, 0));
         }
         measured.push_back(m);
         previousClear = std::max(previousClear, e.clearAfter);
