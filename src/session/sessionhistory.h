@@ -28,7 +28,8 @@ public:
     // A copy of set for a step, made in the storage of a set given back before when there is one,
     // so that a session that loads and analyses file after file allocates no set per file.
     std::unique_ptr<TraceSet> CopyOf(const TraceSet& set);
-    // Gives back a set that made no step, for the next CopyOf.
+    // Keeps a set no longer needed (a copy that made no step) for the next CopyOf; Reset keeps one
+    // of the steps it forgets.
     void GiveBack(std::unique_ptr<TraceSet> set) { spare_ = std::move(set); }
     // The state now is what the files hold (after a save).
     void MarkSaved() { savedState_ = state_; }
