@@ -94,6 +94,19 @@ def _scan(root, out, address, *extra):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
+def test_the_installed_program_scans_on_a_local_cluster(tmp_path):
+    program = os.environ.get("LUMETRA_ARCHIVE")
+    if not program:
+        pytest.skip("LUMETRA_ARCHIVE names no lumetra-archive (run through ctest)")
+    for source in trace_files()[:3]:
+        shutil.copyfile(source, tmp_path / os.path.basename(source))
+    out = tmp_path / "results"
+    done = subprocess.run([PYTHON, program, "scan", str(tmp_path), "--out", str(out), "--local", "1",
+                           "--check", "--no-progress"], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert len(_rows(out)) == 3
+
+
 def _rows(out):
     with open(os.path.join(out, "results.jsonl"), encoding="utf-8") as lines:
         return [json.loads(line) for line in lines]
