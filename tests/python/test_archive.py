@@ -140,7 +140,8 @@ def test_a_row_holds_what_the_module_calls_give_in_any_order_of_files(tmp_path, 
     from lumetra.archivetask import process_files
 
     broken = tmp_path / "cut short.sor"
-    broken.write_bytes((open(os.path.join(DEMO_DIR, "demo-1550.sor"), "rb").read())[:500])
+    with open(os.path.join(DEMO_DIR, "demo-1550.sor"), "rb") as demo:
+        broken.write_bytes(demo.read(500))
     files = stat_trace_files(trace_files() + [str(broken), str(tmp_path / "gone.sor")])
     expected = [_row_from_the_module_calls(file.path, engine is not None, engine or "standard", True)
                 for file in files]
