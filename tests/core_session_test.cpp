@@ -1,9 +1,9 @@
 // The session: its verbs keep the derived fields in step, and its text settings are its own.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -315,6 +315,19 @@ TEST(Session, UndoingBackToTheLoadedSetLeavesNoUnsavedChangesAndALoadForgetsTheH
     session.Analyse();
     session.Undo();
     EXPECT_FALSE(session.CanUndo() || session.HasUnsavedChanges());
+}
+
+TEST(Session, CloseLeavesTheSetANewSessionStartsWith) {
+    for (const SessionKind kind : {SessionKind::kWindow, SessionKind::kFiles}) {
+        const Session fresh({}, kind);
+        Session used({}, kind);
+        ASSERT_TRUE(used.Load(kDemo1310).tracesReplaced);
+        used.DeleteEvent(2);
+        used.Close();
+        EXPECT_FALSE(used.TracesLoaded() || used.CanUndo() || used.HasUnsavedChanges());
+        EXPECT_EQ(TraceSetToJson(used.Traces()), TraceSetToJson(fresh.Traces()));
+        for (int k = 0; k < kSlotCount; ++k) EXPECT_EQ(used.Traces().slots[k].samples, fresh.Traces().slots[k].samples);
+    }
 }
 
 TEST(Session, ChangeCurveKeepsTheViewAndTheMarkers) {

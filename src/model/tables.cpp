@@ -9,6 +9,10 @@ GroupIndexTable InitialGroupIndexTable() {
     return table;
 }
 
+int WavelengthNmOf(int wavelengthIndex) {
+    return (wavelengthIndex >= 0 && wavelengthIndex < kWavelengthCount) ? kWavelengthNm[wavelengthIndex] : 0;
+}
+
 double RangeInUnit(uint16_t rangeIndex, LengthUnit unit) {
     const int index = rangeIndex < kRangeCount ? rangeIndex : 5;
     switch (unit) {

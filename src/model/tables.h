@@ -16,6 +16,9 @@ inline constexpr int kPulseWidthCount = 16;
 inline constexpr std::array<uint16_t, kWavelengthCount> kWavelengthNm = {1260, 1310, 1360, 1383, 1410, 1490,
                                                                          1550, 1570, 1625, 1650, 850,  1300};
 
+// The nominal wavelength of a wavelength index in nm; 0 for an index outside the table.
+int WavelengthNmOf(int wavelengthIndex);
+
 // Typical fiber attenuation in dB/km per wavelength index. Spacing (m) x attenuation is the
 // expected backscatter fall per sample in sample units.
 inline constexpr std::array<double, kWavelengthCount> TypicalAttenuation = {0.32, 0.35, 0.2, 0.2, 0.2, 0.2,

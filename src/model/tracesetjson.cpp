@@ -78,12 +78,10 @@ Json SlotToJson(const TraceRecord& slot) {
         high = std::max(high, sample);
         sum += sample;
     }
-    const int index = slot.wavelengthIndex;
-    const int nm = (index >= 0 && index < kWavelengthCount) ? kWavelengthNm[index] : 0;
     return {{"fileName", slot.fileName},
             {"folder", slot.folder},
             {"wavelengthIndex", slot.wavelengthIndex},
-            {"wavelengthNm", nm},
+            {"wavelengthNm", WavelengthNmOf(slot.wavelengthIndex)},
             {"groupIndex", slot.groupIndex},
             {"sampleSpacing", slot.sampleSpacing},
             {"acquiredAt", slot.acquiredAt},

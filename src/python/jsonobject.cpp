@@ -6,15 +6,11 @@ namespace lumetra::python {
 
 namespace py = pybind11;
 
-namespace {
-
 py::object TextToPython(const std::string& text) {
     PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
     if (decoded == nullptr) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(decoded);
 }
-
-}  // namespace
 
 py::object JsonToPython(const nlohmann::ordered_json& value) {
     using Type = nlohmann::ordered_json::value_t;

@@ -9,6 +9,7 @@
 #include "analysis/analysisengine.h"
 #include "files/conformancejson.h"
 #include "model/tracesetjson.h"
+#include "python/filerow.h"
 #include "python/jsonobject.h"
 #include "python/pytraceset.h"
 #include "text/codepage.h"
@@ -108,6 +109,10 @@ py::object Check(const std::string& path) {
     return JsonToPython(ConformanceReportToJson(report));
 }
 
+py::dict ArchiveRow(const std::string& path, bool check, const std::optional<std::string>& engine) {
+    return FileRow(path, check, engine ? std::optional(RequireEngine(*engine)) : std::nullopt);
+}
+
 }  // namespace
 
 }  // namespace lumetra::python
@@ -131,6 +136,9 @@ PYBIND11_MODULE(_lumetra, module) {
     module.def("analyse", &Analyse, py::arg("traceset"), py::arg("slot") = 0, py::arg("engine") = "standard",
                py::arg("thresholds") = py::none());
     module.def("check", &Check, py::arg("path"));
+    module.def("archive_row", &ArchiveRow, py::arg("path"), py::arg("check"), py::arg("engine"),
+               "The facts of one file for a row of lumetra-archive (lumetra.archivetask), analysed by engine "
+               "unless it is None.");
     py::list engines;
     for (const lumetra::AnalysisEngine each : kEngines) engines.append(std::string(lumetra::EngineName(each)));
     module.attr("ENGINES") = py::tuple(engines);

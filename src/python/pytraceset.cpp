@@ -17,12 +17,15 @@ py::object& FileErrorType() {
     return type;
 }
 
-void RaiseFileError(const SessionOutcome& outcome) {
+std::string FileErrorText(const SessionOutcome& outcome) {
     std::string text;
     for (const std::string& line : outcome.messages) text += (text.empty() ? "" : "\n") + line;
     if (!outcome.detail.empty()) text += (text.empty() ? "" : "\n") + outcome.detail;
-    py::object error = FileErrorType()(py::reinterpret_steal<py::object>(
-        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace")));
+    return text;
+}
+
+void RaiseFileError(const SessionOutcome& outcome) {
+    py::object error = FileErrorType()(TextToPython(FileErrorText(outcome)));
     error.attr("messages") = py::cast(outcome.messages);
     error.attr("detail") = py::cast(outcome.detail);
     PyErr_SetObject(FileErrorType().ptr(), error.ptr());

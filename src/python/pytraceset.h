@@ -12,6 +12,8 @@ namespace lumetra::python {
 
 // The exception every failed load, save and conversion raises (lumetra.FileError).
 pybind11::object& FileErrorType();
+// The text of a FileError: the messages of a verb's outcome, one a line, then its detail.
+std::string FileErrorText(const SessionOutcome& outcome);
 // Raises FileError: the messages of a verb's outcome, one a line, then its detail. The exception
 // carries both as its attributes `messages` and `detail`.
 [[noreturn]] void RaiseFileError(const SessionOutcome& outcome);

@@ -4,8 +4,8 @@
 
 #include "analysis/analysisdriver.h"
 #include "analysis/canalyse.h"
-#include "criteria/judgementtexts.h"
 #include "bidir/reversedview.h"
+#include "criteria/judgementtexts.h"
 #include "files/fileflow.h"
 #include "files/textimport.h"
 #include "model/conversions.h"
@@ -38,12 +38,7 @@ void SessionOutcome::Merge(const SessionOutcome& other) {
 }
 
 Session::Session(TextSettings text, SessionKind kind) : Session(std::move(text), std::make_unique<TraceSet>(), kind) {
-    if (kind_ != SessionKind::kWindow) return;
-    traces_->markerA = kInitialMarkerA;
-    traces_->markerB = kInitialMarkerB;
-    ReplaceUnshownIndices(traces_->condition);
-    traces_->condition.sampleSpacing =
-        SpacingForRange(traces_->groupIndexTable, traces_->condition.rangeIndex, traces_->condition.wavelengthIndex);
+    if (kind_ == SessionKind::kWindow) StartEmptyWindowSet();
 }
 
 Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces, SessionKind kind)
@@ -56,6 +51,14 @@ Session::Session(TextSettings text, std::unique_ptr<TraceSet> traces, SessionKin
       history_(std::make_unique<SessionHistory>()) {}
 
 Session::~Session() = default;
+
+void Session::StartEmptyWindowSet() {
+    traces_->markerA = kInitialMarkerA;
+    traces_->markerB = kInitialMarkerB;
+    ReplaceUnshownIndices(traces_->condition);
+    traces_->condition.sampleSpacing =
+        SpacingForRange(traces_->groupIndexTable, traces_->condition.rangeIndex, traces_->condition.wavelengthIndex);
+}
 
 std::vector<EventTableRow> Session::EventRows() const {
     std::vector<EventTableRow> rows = EventTableRows(*traces_, text_.language);
@@ -121,6 +124,27 @@ SessionOutcome Session::Load(const std::string& path, GroupScope scope) {
     RefreshSidePanel(outcome);
     eventMarks_ = false;
     FillEventTableInto(outcome);
+    return outcome;
+}
+
+SessionOutcome Session::Close() {
+    // Copied from one default set rather than built in place: a set is too large for the stack.
+    static const TraceSet kEmptySet;
+    *traces_ = kEmptySet;
+    if (kind_ == SessionKind::kWindow) StartEmptyWindowSet();
+    tracesLoaded_ = false;
+    tableEngine_ = {};
+    history_->Reset();
+    beforeProposal_.reset();
+    partner_.reset();
+    bidir_ = {};
+    reversedShown_ = false;
+    eventMarks_ = false;
+    selectedEventRow_ = 0;
+    SessionOutcome outcome;
+    RefreshSidePanel(outcome);
+    outcome.eventRows = true;
+    outcome.redraw = true;
     return outcome;
 }
 

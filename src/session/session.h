@@ -78,7 +78,7 @@ public:
     const TextSettings& Text() const { return text_; }
     const TraceSet& Traces() const { return *traces_; }
     const TraceView& View() const { return view_; }
-    // Set by the first successful load, never cleared: gates the commands that need traces.
+    // Set by a successful load, cleared by Close only: gates the commands that need traces.
     bool TracesLoaded() const { return tracesLoaded_; }
     // Whether the event marks of the current trace are drawn.
     bool EventMarksShown() const { return eventMarks_; }
@@ -110,6 +110,12 @@ public:
     // and returns the messages. Save writes one file per trace and, when all were written, lists
     // them in `written`.
     SessionOutcome Load(const std::string& path, GroupScope scope = GroupScope::kWavelengthGroup);
+    // Closes the traces: the set becomes the default set a new session of the kind starts with,
+    // the history and the bidirectional results are forgotten and no trace counts as loaded; the
+    // language, engine, criteria and view stay. A load keeps what the file does not overwrite (the
+    // samples a shorter trace does not reach), so a batch that reuses one session for many files
+    // closes it before each load.
+    SessionOutcome Close();
     SessionOutcome Save(const std::string& path);
     // Converts the device file at path into the SR-4731 file beside it (sessionconversion.cpp), as
     // the conversion dialog does with the set's supplier and the session's language, and loads
@@ -263,6 +269,8 @@ private:
     SessionOutcome FromView(const ViewOutcome& view, bool markersMoved);
 
     SessionOutcome Refusal(std::string message) const;
+    // The window's initial markers, indices and spacing of an empty set.
+    void StartEmptyWindowSet();
     // The print job's context from the current trace.
     void TakePrintContext();
 

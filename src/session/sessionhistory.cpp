@@ -37,10 +37,17 @@ bool SameCorrections(const TraceSet& a, const TraceSet& b) {
 }
 
 void SessionHistory::Reset() {
+    if (!undo_.empty()) GiveBack(std::move(undo_.back().set));
     undo_.clear();
     redo_.clear();
     state_ = ++lastState_;
     savedState_ = state_;
+}
+
+std::unique_ptr<TraceSet> SessionHistory::CopyOf(const TraceSet& set) {
+    if (!spare_) return std::make_unique<TraceSet>(set);
+    *spare_ = set;
+    return std::move(spare_);
 }
 
 void SessionHistory::Record(std::unique_ptr<TraceSet> before, int selectedRow) {

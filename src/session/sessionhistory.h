@@ -25,6 +25,12 @@ public:
 
     // Forgets every step; the state now counts as saved (after a load).
     void Reset();
+    // A copy of set for a step, made in the storage of a set given back before when there is one,
+    // so that a session that loads and analyses file after file allocates no set per file.
+    std::unique_ptr<TraceSet> CopyOf(const TraceSet& set);
+    // Keeps a set no longer needed (a copy that made no step) for the next CopyOf; Reset keeps one
+    // of the steps it forgets.
+    void GiveBack(std::unique_ptr<TraceSet> set) { spare_ = std::move(set); }
     // The state now is what the files hold (after a save).
     void MarkSaved() { savedState_ = state_; }
     bool Unsaved() const { return state_ != savedState_; }
@@ -50,6 +56,7 @@ private:
 
     std::vector<Step> undo_;
     std::vector<Step> redo_;
+    std::unique_ptr<TraceSet> spare_;  // storage for the next CopyOf
     uint64_t state_ = 0;
     uint64_t savedState_ = 0;
     uint64_t lastState_ = 0;  // the highest number given to a state

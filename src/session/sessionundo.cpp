@@ -19,7 +19,7 @@ bool Session::CanRedo() const {
 
 SessionOutcome Session::Correcting(const std::function<SessionOutcome()>& verb, std::unique_ptr<TraceSet> before) {
     if (correcting_) return verb();
-    if (before == nullptr) before = std::make_unique<TraceSet>(*traces_);
+    if (before == nullptr) before = history_->CopyOf(*traces_);
     beforeProposal_.reset();  // an add after this verb proposes again
     const int selectedRow = selectedEventRow_;
     correcting_ = true;
@@ -27,7 +27,9 @@ SessionOutcome Session::Correcting(const std::function<SessionOutcome()>& verb, 
     correcting_ = false;
     // A refusal part of the way (the fiber edits of every slot) keeps what it stored, so the
     // comparison alone decides.
-    if (!SameCorrections(*before, *traces_)) {
+    if (SameCorrections(*before, *traces_)) {
+        history_->GiveBack(std::move(before));
+    } else {
         history_->Record(std::move(before), selectedRow);
         RedoBidirectional();
     }

@@ -94,9 +94,60 @@ def _scan(root, out, address, *extra):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
+def test_the_installed_program_scans_on_a_local_cluster(tmp_path):
+    program = os.environ.get("LUMETRA_ARCHIVE")
+    if not program:
+        pytest.skip("LUMETRA_ARCHIVE names no lumetra-archive (run through ctest)")
+    for source in trace_files()[:3]:
+        shutil.copyfile(source, tmp_path / os.path.basename(source))
+    out = tmp_path / "results"
+    done = subprocess.run([PYTHON, program, "scan", str(tmp_path), "--out", str(out), "--local", "1",
+                           "--check", "--no-progress"], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert len(_rows(out)) == 3
+
+
 def _rows(out):
     with open(os.path.join(out, "results.jsonl"), encoding="utf-8") as lines:
         return [json.loads(line) for line in lines]
+
+
+def _row_from_the_module_calls(path, analyse, engine, check):
+    """What a row holds, from lumetra.check, lumetra.read and lumetra.analyse one after another."""
+    import lumetra
+    report = lumetra.check(path)
+    row = {"edition": report["edition"], "checksum": report["checksum"]}
+    if check:
+        row.update(verdict=report["verdict"], findings=len(report["findings"]))
+    try:
+        traces = lumetra.read(path, group=False)
+    except lumetra.FileError as error:
+        return {**row, "error": str(error)}
+    facts = traces.facts()
+    slot = facts["slots"][0]
+    events = lumetra.analyse(traces, engine=engine)["slots"][0]["events"] if analyse else slot["events"]
+    row.update(supplier=facts["supplier"]["supplierName"], wavelength_nm=slot["wavelengthNm"],
+               pulse_ns=facts["condition"]["pulseWidthNs"], range=traces.range, range_unit=traces.length_unit,
+               checksum=slot["checksum"], event_count=len(events), error="",
+               fiber_length_km=events[-1]["position"] if events else None,
+               total_loss_db=events[-1]["cumulativeLoss"] if events else None)
+    return row
+
+
+@pytest.mark.parametrize("engine", ["standard", "enhanced", None])
+def test_a_row_holds_what_the_module_calls_give_in_any_order_of_files(tmp_path, engine):
+    from lumetra.archivefiles import stat_trace_files
+    from lumetra.archivetask import process_files
+
+    broken = tmp_path / "cut short.sor"
+    with open(os.path.join(DEMO_DIR, "demo-1550.sor"), "rb") as demo:
+        broken.write_bytes(demo.read(500))
+    files = stat_trace_files(trace_files() + [str(broken), str(tmp_path / "gone.sor")])
+    expected = [_row_from_the_module_calls(file.path, engine is not None, engine or "standard", True)
+                for file in files]
+    for order in (files, files[::-1]):
+        rows = {row["path"]: row for row in process_files(order, engine is not None, engine or "standard", True)}
+        assert [{key: rows[file.path][key] for key in row} for file, row in zip(files, expected)] == expected
 
 
 def test_every_file_once_with_its_verdict_even_when_a_worker_dies(cluster, tmp_path):

@@ -48,6 +48,7 @@ def _parser() -> argparse.ArgumentParser:
 
 def _connect(options: argparse.Namespace):
     """A client of the named scheduler or of a new local cluster, and the cluster to close."""
+    import dask
     from distributed import Client, LocalCluster
 
     if options.scheduler:
@@ -55,6 +56,9 @@ def _connect(options: argparse.Namespace):
     workers = options.local or 1
     if workers < 1:
         raise SystemExit("lumetra-archive: --local needs at least one worker")
+    # The workers' sampling profiler feeds only the dashboard, which a local cluster here does not
+    # have, and costs them about 5 % of their time.
+    dask.config.set({"distributed.worker.profile.enabled": False})
     cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None)
     return Client(cluster), cluster
 

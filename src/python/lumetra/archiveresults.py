@@ -40,9 +40,9 @@ def write_results(folder: str, rows: Iterable[dict[str, Any]]) -> None:
     """Writes both files from rows (any order), sorted by the paths' bytes."""
     ordered = sorted(rows, key=_sort_key)
     table = io.StringIO()
-    writer = csv.DictWriter(table, fieldnames=COLUMNS, extrasaction="ignore", lineterminator="\n")
-    writer.writeheader()
-    writer.writerows({key: "" if row.get(key) is None else row[key] for key in COLUMNS} for row in ordered)
+    writer = csv.writer(table, lineterminator="\n")
+    writer.writerow(COLUMNS)
+    writer.writerows(["" if row.get(key) is None else row[key] for key in COLUMNS] for row in ordered)
     _replace_file(folder, CSV_NAME, table.getvalue())
     # ensure_ascii keeps undecodable name bytes (surrogate escapes) as \udcXX, which reads back.
     _replace_file(folder, JSONL_NAME, "".join(json.dumps(row, ensure_ascii=True) + "\n" for row in ordered))

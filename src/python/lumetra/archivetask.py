@@ -2,10 +2,12 @@
 
 from __future__ import annotations
 
+import os
 import time
 from typing import Any, Optional
 
 import lumetra
+from lumetra import _lumetra
 
 from .archivefiles import TraceFile
 
@@ -17,36 +19,17 @@ COLUMNS = (
 )
 
 
-def _events_summary(events: list[dict[str, Any]]) -> dict[str, Any]:
-    """Event count, and the fiber end's position and cumulative loss (the last event's)."""
-    if not events:
-        return {"event_count": 0, "fiber_length_km": None, "total_loss_db": None}
-    last = events[-1]
-    return {"event_count": len(events), "fiber_length_km": last["position"],
-            "total_loss_db": last["cumulativeLoss"]}
-
-
 def process_file(file: TraceFile, analyse: bool, engine: str, check: bool) -> dict[str, Any]:
-    """The row of one file. Every failure of the file ends in the row's error text."""
+    """The row of one file. Every failure of the file ends in the row's error text.
+
+    The module gathers the facts in one call without the GIL: the container check (edition and
+    checksum of any file), the file read alone and, with analyse, its analysis, as lumetra.check,
+    lumetra.read(group=False) and lumetra.analyse give them."""
     started = time.perf_counter()
     row: dict[str, Any] = dict.fromkeys(COLUMNS)
     row.update(path=file.path, size_bytes=file.size_bytes, mtime_ns=file.mtime_ns, error="")
     try:
-        # The container check is cheap and gives the edition and checksum of any file.
-        report = lumetra.check(file.path)
-        row.update(edition=report["edition"], checksum=report["checksum"])
-        if check:
-            row.update(verdict=report["verdict"], findings=len(report["findings"]))
-        traces = lumetra.read(file.path, group=False)
-        facts = traces.facts()
-        slot = facts["slots"][0]
-        row.update(supplier=facts["supplier"]["supplierName"], wavelength_nm=slot["wavelengthNm"],
-                   pulse_ns=facts["condition"]["pulseWidthNs"], range=traces.range, range_unit=traces.length_unit,
-                   checksum=slot["checksum"])
-        events = lumetra.analyse(traces, engine=engine)["slots"][0]["events"] if analyse else slot["events"]
-        row.update(_events_summary(events))
-    except lumetra.FileError as error:
-        row["error"] = str(error)
+        row.update(_lumetra.archive_row(os.fsencode(file.path), check, engine if analyse else None))
     except Exception as error:  # noqa: BLE001 - a file never fails its task
         row["error"] = f"{type(error).__name__}: {error}"
     row["seconds"] = round(time.perf_counter() - started, 6)
