@@ -13,6 +13,7 @@
 #include "analysis/analysisengine.h"
 #include "robustnesstraces.h"
 #include "session/session.h"
+#include "sim/scenariolibrary.h"
 #include "sim/simulatedset.h"
 
 namespace lumetra {
@@ -117,6 +118,19 @@ TEST(EnhancedAnalysis, StartsAtTheFrontPanelWhenPointsBeforeItWereStored) {
     ASSERT_NE(splice, nullptr);
     EXPECT_NEAR(splice->loss, 0.3, 0.05);
     EXPECT_EQ(a.Slot().eventCount, 3);  // front panel, splice, end: nothing at the launch's rise
+}
+
+// The bundled scenarios of what real instruments store: points before the front panel, and a slow
+// receiver's tail after the end. Every splice and connector is found and the table ends at the end.
+TEST(EnhancedAnalysis, HandlesTheInstrumentScenariosOfTheLibrary) {
+    for (const char* name : {"r6-front-offset-1550-1000ns", "r5-slow-recovery-1310-100ns"}) {
+        sim::Scenario s;
+        std::string error;
+        ASSERT_TRUE(sim::LoadScenario(name, s, error)) << error;
+        const Analysed a = AnalyseEnhanced(s);
+        for (const sim::GroundTruthEvent& e : a.trace.events) EXPECT_NE(a.RowNear(e.sampleIndex), nullptr) << name;
+        EXPECT_EQ(a.Slot().eventCount, static_cast<int>(a.trace.events.size()) + 1) << name;
+    }
 }
 
 // After a strong end reflection the receiver recovers slowly: the trace falls far faster than fiber

@@ -170,6 +170,30 @@ TEST(Simulator, FollowsTheFiberLossesReflectionsAndNoiseFloor) {
     EXPECT_EQ(*std::max_element(t.samples.begin(), t.samples.end()), 60000);
 }
 
+// Points before the front panel sit at the receiver's lowest reading and move every event by their
+// length; a slow receiver's tail after a saturating end falls steadily into the floor.
+TEST(Simulator, FrontPanelOffsetAndSlowRecovery) {
+    const std::string base = R"("rangeIndex": 5, "pulseWidthNs": 100, "wavelengthNm": 1310, "fiberLengthKm": 6,
+        "launchLevelDb": 38, "noiseFloorDb": 12, "saturationDb": 50,
+        "events": [{"kind": "splice", "positionKm": 2, "lossDb": 0.3}, {"kind": "end", "reflectanceDb": -14}])";
+    const SimulatedTrace plain = Simulate(Parse("{" + base + "}"), 1);
+    const SimulatedTrace shifted = Simulate(Parse("{" + base + R"(, "frontPanelOffsetKm": 1})"), 1);
+    const int offset = static_cast<int>(std::lround(1000 / plain.spacingM));
+    for (size_t k = 0; k < plain.events.size(); ++k)
+        EXPECT_EQ(shifted.events[k].sampleIndex, plain.events[k].sampleIndex + offset);
+    EXPECT_EQ(*std::max_element(shifted.samples.begin(), shifted.samples.begin() + offset),
+              *std::min_element(shifted.samples.begin(), shifted.samples.begin() + offset));
+    EXPECT_LT(MeanDb(shifted, 0, offset), 12);
+    EXPECT_NEAR(MeanDb(shifted, offset + 500, 50), MeanDb(plain, 500, 50), 0.02);
+
+    const SimulatedTrace slow = Simulate(Parse("{" + base + R"(, "recoveryFraction": 1e-7, "recoveryNs": 10000})"), 1);
+    const int end = slow.events.back().sampleIndex;
+    const double afterEnd = MeanDb(slow, end + 300, 50);
+    EXPECT_GT(afterEnd, 18);  // far above the 12 dB floor, where the fast default recovery is long gone
+    EXPECT_LT(MeanDb(plain, end + 300, 50), 13);
+    EXPECT_GT(afterEnd - MeanDb(slow, end + 2300, 50), 1.5);  // and falling, faster than fiber's 0.7 dB
+}
+
 TEST(Simulator, GroundTruthListsEveryEvent) {
     Scenario s;
     std::string error;

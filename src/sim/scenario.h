@@ -40,6 +40,12 @@ struct Scenario {
     double signalNoiseDb = 0.01;  // fluctuation of the backscatter itself (coherent noise), dB rms
     double saturationDb = 57;     // the receiver clips above this level
     std::optional<double> frontReflectanceDb = -45.0;
+    // Detector recovery: the part of the power above saturation a tail holds, and its time constant.
+    double recoveryFraction = 1e-4;
+    double recoveryNs = 50;
+    // Points the instrument takes before its front panel, at the receiver's lowest reading; event
+    // positions still count from the front panel.
+    double frontPanelOffsetKm = 0;
     uint32_t seed = 1;
     std::string supplier = "QUARLO";  // the own brand; another name writes files like another vendor's
     std::vector<SimEvent> events;     // in increasing position; the fiber end is one of them

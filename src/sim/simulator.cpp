@@ -17,8 +17,6 @@ namespace lumetra::sim {
 namespace {
 
 constexpr double kSpeedOfLightMPerNs = 0.299792458;
-constexpr double kRecoveryNs = 50;          // detector recovery time constant
-constexpr double kRecoveryFraction = 1e-4;  // part of the power above saturation held in the recovery tail
 
 double DbToPower(double db) {
     return std::pow(10.0, db / 5.0);
@@ -75,6 +73,8 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
     trace.spacingM = spacing;
 
     const int n = kSamplesPerTrace;
+    // Samples before the front panel; the fiber's sample i lies at (i - offset) x spacing.
+    const int offset = std::min(n - 1, static_cast<int>(std::lround(sc.frontPanelOffsetKm * 1000 / spacing)));
     const double pulseSamples = std::max(1.0, sc.pulseWidthNs * PulseMetresPerNs(sc.groupIndex) / spacing);
     const int window = std::max(1, static_cast<int>(std::lround(pulseSamples)));
     const double fiberEndM = sc.fiberLengthKm * 1000;
@@ -89,12 +89,12 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
         }
         return level;
     };
-    for (int i = 0; i < n; ++i) {
-        const double metres = i * spacing;
+    for (int i = offset; i < n; ++i) {
+        const double metres = (i - offset) * spacing;
         if (metres <= fiberEndM) input[i] = DbToPower(levelAt(metres));
     }
     const auto addReflection = [&](double metres, double reflectanceDb) {
-        const int at = static_cast<int>(std::lround(metres / spacing));
+        const int at = offset + static_cast<int>(std::lround(metres / spacing));
         if (at < 0 || at >= n) return 0.0;
         const double height = ReflectionPower(reflectanceDb, sc.pulseWidthNs, trace.wavelengthIndex);
         reflections[at] += DbToPower(levelAt(metres)) * height * window;
@@ -106,7 +106,7 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
         GroundTruthEvent truth;
         truth.kind = e.kind;
         truth.positionKm = e.positionKm;
-        truth.sampleIndex = static_cast<int>(std::lround(e.positionKm * 1000 / spacing));
+        truth.sampleIndex = offset + static_cast<int>(std::lround(e.positionKm * 1000 / spacing));
         truth.lossDb = e.lossDb;
         truth.backscatterStepDb = e.backscatterStepDb;
         if (e.reflectanceDb) {
@@ -119,7 +119,7 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
     // Pulse-long moving average, receiver bandwidth and detector recovery.
     const double bandwidth = 1 - std::exp(-1 / std::max(0.7, 0.1 * pulseSamples));
     const double periodNs = sc.rangeIndex < kRangeCount ? kSamplePeriodNs[sc.rangeIndex] : 5.0;
-    const double recovery = std::exp(-periodNs / kRecoveryNs);
+    const double recovery = std::exp(-periodNs / sc.recoveryNs);
     const double floorPower = DbToPower(sc.noiseFloorDb);
     const double saturationPower = DbToPower(sc.saturationDb);
     const double spread = DbToPower(sc.noiseDb) - 1;
@@ -133,10 +133,11 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
             sum -= input[i - window] + reflections[i - window];
         }
         received += (sum / window - received) * bandwidth;
-        tail = std::max(tail * recovery, kRecoveryFraction * std::max(0.0, received - saturationPower));
+        tail = std::max(tail * recovery, sc.recoveryFraction * std::max(0.0, received - saturationPower));
         const double signal = (received + tail) * DbToPower(sc.signalNoiseDb * noise.Next());
         const double power = signal + floorPower * std::max(0.25, 1 + spread * noise.Next());
-        const double level = std::min(PowerToDb(power), sc.saturationDb);
+        // Before the front panel the receiver reads its lowest value.
+        const double level = i < offset ? PowerToDb(0.25 * floorPower) : std::min(PowerToDb(power), sc.saturationDb);
         trace.samples[i] = static_cast<uint16_t>(std::clamp(std::lround(level * 1000), 0L, 65535L));
     }
     return trace;

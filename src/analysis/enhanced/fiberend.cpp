@@ -54,10 +54,13 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     const Line tailLine = levels.Fit(n - tail, n);
     // A floor clipped to one value (the spread of its samples is nil) is the receiver's floor whatever
     // pulses stand in it.
-    const double slopeSigma = levels.ResidualRms(n - tail, n) * std::sqrt(12.0 / (double(tail) * tail * tail));
+    // Backscatter that stands clear of the noise scatters by hundredths of a dB, a floor by tenths
+    // or more, however it tilts where a recovery tail fades into it.
+    const double tailRms = levels.ResidualRms(n - tail, n);
+    const double slopeSigma = tailRms * std::sqrt(12.0 / (double(tail) * tail * tail));
     const double fall = -tailLine.slope;
     const bool declines = fall > std::max(3 * slopeSigma, 0.5 * acq.typicalDbPerSample) &&
-                          fall < 2.5 * acq.typicalDbPerSample + 3 * slopeSigma;
+                          fall < 2.5 * acq.typicalDbPerSample + 3 * slopeSigma && tailRms < 0.25;
     if (declines && noise.floorSigmaDb > 0) return bounds;
 
     const int h = std::clamp(acq.pulseSamples, 16, std::max(16, tail / 2));
@@ -72,6 +75,7 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     const double threshold = std::max(*quantile, noise.floorDb) + 0.1;
     bounds.clearOfFloorDb = threshold;
     bounds.floorSigmaDb = noise.floorSigmaDb;
+    bounds.floorDb = noise.floorDb;
     const int quietRun = std::max(4 * acq.settleSamples, 64);
     int run = 0;
     for (int i = bounds.firstClear; i + h <= n; ++i) {
@@ -105,11 +109,14 @@ bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const T
     const int length = std::min(span, std::clamp(16 * acq.settleSamples, 512, 4096));
     for (int j = from; j + length <= to; j += length / 2) {
         const int last = j + length;
-        // Every quarter of the window stands clear of the floor: a window that runs into the noise is
-        // flattened by it, and pulses in the noise after the end stand clear only here and there.
+        // Every quarter of the window stands clear of the floor, by enough that the floor's power does
+        // not flatten its slope (a signal 3.5 dB over the floor holds four fifths of the power): a
+        // window that runs into the noise looks as flat as fiber whatever falls there, and pulses in
+        // the noise after the end stand clear only here and there.
+        const double clearLevel = std::max(bounds.clearOfFloorDb, bounds.floorDb + 3.5);
         bool clear = true;
         for (int q = 0; q < 4 && clear; ++q)
-            clear = levels.Mean(j + q * length / 4, j + (q + 1) * length / 4) >= bounds.clearOfFloorDb;
+            clear = levels.Mean(j + q * length / 4, j + (q + 1) * length / 4) >= clearLevel;
         if (!clear) break;
         // Backscatter is smoother than a floor of raw noise (whose single samples spread over dB, as
         // the logarithm of a fluctuating power does): a window that scatters nearly as widely is that

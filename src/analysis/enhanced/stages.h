@@ -87,6 +87,7 @@ struct TraceBounds {
     int noiseStart = 0;  // first sample after which the trace stays in the noise floor
     bool reachesNoise = false;
     double clearOfFloorDb = 0;  // a level averaged over a pulse above this stands clear of the floor
+    double floorDb = 0;         // median of the floor's single samples
     double floorSigmaDb = 0;    // spread of single samples of the floor
 };
 TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise);
