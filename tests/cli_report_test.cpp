@@ -189,23 +189,28 @@ TEST_F(ReportCommand, UsageErrors) {
 namespace lumetra {
 namespace {
 
-// A single simulated trace judged against a contract stricter than its 0.25 dB splice: the first
-// page names the criteria with the verdict, and the failing loss carries the mark.
 std::string WriteJson(const std::string& path, const std::string& json) {
     std::ofstream(path) << json;
     return path;
 }
 
+// The PDF text of `report TRACE --criteria` with a criteria file of that JSON; empty when the
+// report fails.
+std::string JudgedReportText(const test::TempFolder& folder, const std::string& trace, const std::string& json) {
+    const std::string criteria = WriteJson(folder.Path("contract.json"), json);
+    const std::string pdf = folder.Path("judged.pdf");
+    const test::CliRun run = test::RunCli({"report", trace, "-o", pdf, "--criteria", criteria});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.exitCode == 0 ? test::PdfText(pdf) : std::string();
+}
+
+// A single simulated trace judged against a contract stricter than its 0.25 dB splice: the first
+// page names the criteria with the verdict, and the failing loss carries the mark.
 TEST_F(ReportCommand, CriteriaPrintTheVerdictAndMarkFailingValues) {
     ASSERT_EQ(test::RunCli({"simulate", "--scenario", "r3-access-1310-50ns", "--out", folder_.Path("sim")}).exitCode,
               0);
-    const std::string criteria =
-        WriteJson(folder_.Path("contract.json"), R"({"name": "Contract B", "maxSpliceLossDb": 0.1})");
-    const std::string pdf = folder_.Path("judged.pdf");
-    const test::CliRun run =
-        test::RunCli({"report", folder_.Path("sim") + "/r3-access-1310-50ns.sor", "-o", pdf, "--criteria", criteria});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = test::PdfText(pdf);
+    const std::string text = JudgedReportText(folder_, folder_.Path("sim") + "/r3-access-1310-50ns.sor",
+                                              R"({"name": "Contract B", "maxSpliceLossDb": 0.1})");
     EXPECT_TRUE(
         std::regex_search(text, std::regex("Criteria: Contract B: FAIL \\(event \\d: splice loss 0\\.2\\d\\d dB")))
         << text;
@@ -227,13 +232,8 @@ TEST_F(ReportCommand, CriteriaPrintEachWavelengthOfAGroupWithItsVerdict) {
                             "--out", folder_.Path("group"), "--wavelengths", "1310,1550,1625"})
                   .exitCode,
               0);
-    const std::string criteria =
-        WriteJson(folder_.Path("contract.json"), R"({"name": "Contract G", "maxSpliceLossDb": 0.01})");
-    const std::string pdf = folder_.Path("group.pdf");
-    const test::CliRun run =
-        test::RunCli({"report", folder_.Path("group") + "/bends-splices-1310.sor", "-o", pdf, "--criteria", criteria});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = test::PdfText(pdf);
+    const std::string text = JudgedReportText(folder_, folder_.Path("group") + "/bends-splices-1310.sor",
+                                              R"({"name": "Contract G", "maxSpliceLossDb": 0.01})");
     ASSERT_EQ(PageCount(text), 3) << text;
     size_t begin = 0;
     for (const char* nm : {"1310", "1550", "1625"}) {
