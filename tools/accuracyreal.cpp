@@ -1,9 +1,14 @@
 // The real-file half of lumetra-accuracy: each file of the folder that stores an event table is
 // analysed by both engines with its own thresholds; events match within max(50 m, one pulse length
-// in fiber), the fiber end is the last row of either table, and events at the front panel are left
-// out of both. An instrument counts its distances from the front panel, or from the end of the launch
-// fiber when one is set (the file's front panel and user offsets), while the trace and our rows start
-// at the first data point: the instrument's rows are moved by those offsets before they are compared.
+// in fiber), and events at the front panel are left out of both tables. An instrument counts its
+// distances from the front panel, or from the end of the launch fiber when one is set (the file's
+// front panel and user offsets), while the trace and our rows start at the first data point: the
+// instrument's rows are moved by those offsets before they are compared.
+//
+// Each stored event's code says who placed it: rows a technician added or moved by hand are not
+// counted among the instrument's events (ours may still match them), and the instrument's fiber end
+// is the row it marks as the end of fiber, or its last row: some tables go on past the marked end
+// with the ghosts in the noise, others mark the end at a splitter the fiber runs on after.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,33 +25,52 @@ namespace {
 struct Row {
     double positionKm = 0;
     double lossDb = 0;
+    bool byHand = false;     // added or moved by a technician
+    bool markedEnd = false;  // the instrument's end of fiber
 };
 
-// The rows at least fromKm from the first data point, their distances moved by shiftKm.
-std::vector<Row> RowsOf(const TraceRecord& slot, double fromKm, double shiftKm = 0) {
+// The rows at least fromKm from the first data point.
+std::vector<Row> OurRows(const TraceRecord& slot, double fromKm) {
     std::vector<Row> rows;
     for (int k = 0; k < slot.eventCount; ++k) {
-        const double km = slot.events[k].position + shiftKm;
-        if (km >= fromKm) rows.push_back({km, slot.events[k].loss});
+        if (slot.events[k].position >= fromKm) rows.push_back({slot.events[k].position, slot.events[k].loss});
     }
     return rows;
 }
 
-// Distance of the instrument's zero from the first data point: the front panel's offset (or, without
-// one, a negative acquisition offset: points taken before the front panel) and the user's offset.
-double InstrumentOriginKm(const std::filesystem::path& file) {
+// The instrument's rows at least fromKm from the first data point, with who placed them. Their
+// zero lies at the front panel's offset from the first data point (or, without one, a negative
+// acquisition offset: points taken before the front panel) plus the user's offset.
+std::vector<Row> InstrumentRows(const std::filesystem::path& file, const TraceRecord& slot, double fromKm) {
     CSorFileRW image(TextSettings{});
-    if (image.Read(file.string()) != SorStatus::kOk) return 0;
+    if (image.Read(file.string()) != SorStatus::kOk) return {};
     const SorFxdParams& fxd = image.fxdParams;
     const int32_t frontPanel = fxd.frontPanelOffset != 0 ? fxd.frontPanelOffset : std::max(0, -fxd.acquisitionOffset);
     const int32_t user = image.genParams.present ? image.genParams.userOffset : 0;
-    return TravelTimeScale(fxd.groupIndex).Km(frontPanel + user);
+    const double originKm = TravelTimeScale(fxd.groupIndex).Km(frontPanel + user);
+    const std::vector<SorEvent>& stored = image.keyEvents.events;
+    std::vector<Row> rows;
+    for (int k = 0; k < slot.eventCount; ++k) {
+        const double km = slot.events[k].position + originKm;
+        if (km < fromKm) continue;
+        const char placed = static_cast<size_t>(k) < stored.size() && stored[k].code.size() > 1 ? stored[k].code[1] : 'F';
+        rows.push_back({km, slot.events[k].loss, placed == 'A' || placed == 'M', placed == 'E'});
+    }
+    return rows;
+}
+
+bool EndMatches(const std::vector<Row>& instrument, const Row& ourEnd, double toleranceKm) {
+    const auto within = [&](const Row& r) { return std::fabs(r.positionKm - ourEnd.positionKm) <= toleranceKm; };
+    return within(instrument.back()) ||
+           std::any_of(instrument.begin(), instrument.end(), [&](const Row& r) { return r.markedEnd && within(r); });
 }
 
 RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ours, double toleranceKm, bool verbose) {
     RealTally t;
     t.files = 1;
-    t.instrumentEvents = static_cast<int>(instrument.size());
+    t.instrumentEvents = static_cast<int>(
+        std::count_if(instrument.begin(), instrument.end(), [](const Row& r) { return !r.byHand; }));
+    t.handPlaced = static_cast<int>(instrument.size()) - t.instrumentEvents;
     t.reported = static_cast<int>(ours.size());
     std::vector<bool> used(ours.size(), false);
     for (size_t i = 0; i < instrument.size(); ++i) {
@@ -60,12 +84,12 @@ RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ou
         }
         if (best < 0) {
             if (verbose)
-                std::printf("    instrument's %.4f km (%.3f dB) not found\n", instrument[i].positionKm,
-                            instrument[i].lossDb);
+                std::printf("    instrument's %.4f km (%.3f dB)%s not found\n", instrument[i].positionKm,
+                            instrument[i].lossDb, instrument[i].byHand ? ", placed by hand," : "");
             continue;
         }
         used[static_cast<size_t>(best)] = true;
-        ++t.instrumentFound;
+        t.instrumentFound += instrument[i].byHand ? 0 : 1;
         const bool ends = i + 1 == instrument.size() || static_cast<size_t>(best) + 1 == ours.size();
         if (!ends) {
             t.lossDifference += std::fabs(ours[static_cast<size_t>(best)].lossDb - instrument[i].lossDb);
@@ -78,7 +102,7 @@ RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ou
             std::printf("    ours %.4f km (%.3f dB) not listed\n", ours[k].positionKm, ours[k].lossDb);
     }
     if (!instrument.empty() && !ours.empty())
-        t.endsWithin = std::fabs(instrument.back().positionKm - ours.back().positionKm) <= toleranceKm ? 1 : 0;
+        t.endsWithin = EndMatches(instrument, ours.back(), toleranceKm) ? 1 : 0;
     return t;
 }
 
@@ -97,7 +121,7 @@ void CompareReal(const Options& options, std::array<RealTally, 2>& totals) {
         if (!stored.Load(file.string()).tracesReplaced || stored.Traces().Current().eventCount == 0) continue;
         const double pulseKm = stored.Traces().condition.pulseWidthNs * 0.1 / 1000;
         const double toleranceKm = std::max(0.05, pulseKm);
-        const std::vector<Row> instrument = RowsOf(stored.Traces().Current(), toleranceKm, InstrumentOriginKm(file));
+        const std::vector<Row> instrument = InstrumentRows(file, stored.Traces().Current(), toleranceKm);
         std::array<RealTally, 2> tallies{};
         for (size_t e = 0; e < kEngines.size(); ++e) {
             Session session(TextSettings{}, SessionKind::kFiles);
@@ -107,7 +131,7 @@ void CompareReal(const Options& options, std::array<RealTally, 2>& totals) {
             if (options.verbose)
                 std::printf("  %s %s\n", file.filename().c_str(), std::string(EngineName(kEngines[e])).c_str());
             tallies[e] =
-                Compare(instrument, RowsOf(session.Traces().Current(), toleranceKm), toleranceKm, options.verbose);
+                Compare(instrument, OurRows(session.Traces().Current(), toleranceKm), toleranceKm, options.verbose);
             totals[e].Add(tallies[e]);
         }
         std::printf("%-52s", file.filename().string().c_str());
