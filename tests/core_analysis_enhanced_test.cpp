@@ -137,10 +137,11 @@ TEST(EnhancedAnalysis, HandlesTheInstrumentScenariosOfTheLibrary) {
 // down to the floor. That tail is no fiber, whatever the end's measured loss; a large loss with
 // fiber after it (a splitter) ends nothing.
 TEST(EnhancedAnalysis, EndsAtAReflectionFollowedOnlyByARecoveryTail) {
+    enum class Tail { none, steep, flattening };
     struct Case {
         double splitterLossDb;
-        bool tail;
-    } const cases[] = {{0.5, true}, {5, false}, {5, true}};
+        Tail tail;
+    } const cases[] = {{0.5, Tail::steep}, {5, Tail::none}, {5, Tail::steep}, {0.5, Tail::flattening}};
     for (const Case& c : cases) {
         sim::Scenario s = Span(5, 100, 8);
         s.events = {Event(sim::SimEventKind::connector, 3, c.splitterLossDb, -45),
@@ -152,22 +153,38 @@ TEST(EnhancedAnalysis, EndsAtAReflectionFollowedOnlyByARecoveryTail) {
             static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / a.trace.spacingM + 0.5);
         const int end = TruthSample(a, sim::SimEventKind::end);
         SampleArray& samples = a.set->slots[0].samples;
-        if (c.tail) {
-            // 3 dB down from the backscatter just before the end, then 0.004 dB per sample (about 30
-            // times the fiber's fall) until it meets the floor.
-            const int from = end + 4 * a.pulseSamples;
-            const double start = samples[end - 2 * a.pulseSamples] - 3000.0;
-            for (int i = from; i < kSamplesPerTrace; ++i)
-                samples[i] =
-                    std::max<uint16_t>(samples[i], static_cast<uint16_t>(std::max(0.0, start - 4.0 * (i - from))));
+        const int from = end + 4 * a.pulseSamples;
+        const double before = samples[end - 2 * a.pulseSamples];
+        const double fiberFall = a.set->slots[0].sampleSpacing * 0.35;  // 0.001 dB per sample
+        for (int i = from; i < kSamplesPerTrace && c.tail != Tail::none; ++i) {
+            const double t = i - from;
+            // Steep: 3 dB down from the backscatter just before the end, then 0.004 dB per sample
+            // (about 30 times the fiber's fall) until it meets the floor. Flattening: a receiver's
+            // recovery from 10 dB down, falling fast and then no faster than fiber.
+            const double level = c.tail == Tail::steep
+                                     ? before - 3000 - 4 * t
+                                     : before - 10000 - 6000 * (1 - std::exp(-t / 300)) - fiberFall * t;
+            samples[i] = std::max<uint16_t>(samples[i], static_cast<uint16_t>(std::max(0.0, level)));
         }
         CAnalyse analyse;
         RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
-        const std::string what = std::to_string(c.splitterLossDb) + " dB splitter" + (c.tail ? ", tail" : "");
+        const std::string what =
+            std::to_string(c.splitterLossDb) + " dB splitter, tail " + std::to_string(static_cast<int>(c.tail));
         const EventRecord& last = a.Slot().events[a.Slot().eventCount - 1];
         EXPECT_LE(std::abs(last.sampleIndex - end), a.pulseSamples) << what;
         EXPECT_EQ(a.Slot().eventCount, 3) << what;  // front panel, connector or splitter, end
     }
+}
+
+TEST(EnhancedAnalysis, KeepsTheFiberBehindASplitterWhoseShortSpansEndInReflections) {
+    sim::Scenario s = Span(5, 100, 6);
+    s.events = {Event(sim::SimEventKind::connector, 2, 13, -40), Event(sim::SimEventKind::connector, 2.1, 0.5, -35),
+                Event(sim::SimEventKind::connector, 2.2, 0.5, -35), Event(sim::SimEventKind::connector, 2.3, 0.5, -35),
+                Event(sim::SimEventKind::end, 6, 0, -14)};
+    const Analysed a = AnalyseEnhanced(s);
+    const EventRecord& last = a.Slot().events[a.Slot().eventCount - 1];
+    EXPECT_LE(std::abs(last.sampleIndex - TruthSample(a, sim::SimEventKind::end)), a.pulseSamples);
+    EXPECT_EQ(a.Slot().eventCount, 6);
 }
 
 TEST(EnhancedAnalysis, LeavesOutTheGhostOfAStrongReflection) {

@@ -1,6 +1,6 @@
 // The real-file half of lumetra-accuracy: each file of the folder that stores an event table is
 // analysed by both engines with its own thresholds; events match within max(50 m, one pulse length
-// in fiber), and events at the front panel are left out of both tables. An instrument counts its
+// in fiber), and events at the front panel are left out of both tables, all but the fiber end. An instrument counts its
 // distances from the front panel, or from the end of the launch fiber when one is set (the file's
 // front panel and user offsets), while the trace and our rows start at the first data point: the
 // instrument's rows are moved by those offsets before they are compared.
@@ -29,16 +29,18 @@ struct Row {
     bool markedEnd = false;  // the instrument's end of fiber
 };
 
-// The rows at least fromKm from the first data point.
+// The rows at least fromKm from the first data point, and the last row (the end) wherever it lies.
 std::vector<Row> OurRows(const TraceRecord& slot, double fromKm) {
     std::vector<Row> rows;
     for (int k = 0; k < slot.eventCount; ++k) {
-        if (slot.events[k].position >= fromKm) rows.push_back({slot.events[k].position, slot.events[k].loss});
+        if (slot.events[k].position >= fromKm || (k > 0 && k + 1 == slot.eventCount))
+            rows.push_back({slot.events[k].position, slot.events[k].loss});
     }
     return rows;
 }
 
-// The instrument's rows at least fromKm from the first data point, with who placed them. Their
+// The instrument's rows at least fromKm from the first data point, and those it marks as the end
+// wherever they lie, with who placed them. Their
 // zero lies at the front panel's offset from the first data point (or, without one, a negative
 // acquisition offset: points taken before the front panel) plus the user's offset.
 std::vector<Row> InstrumentRows(const std::filesystem::path& file, const TraceRecord& slot, double fromKm) {
@@ -52,8 +54,9 @@ std::vector<Row> InstrumentRows(const std::filesystem::path& file, const TraceRe
     std::vector<Row> rows;
     for (int k = 0; k < slot.eventCount; ++k) {
         const double km = slot.events[k].position + originKm;
-        if (km < fromKm) continue;
-        const char placed = static_cast<size_t>(k) < stored.size() && stored[k].code.size() > 1 ? stored[k].code[1] : 'F';
+        const char placed =
+            static_cast<size_t>(k) < stored.size() && stored[k].code.size() > 1 ? stored[k].code[1] : 'F';
+        if (km < fromKm && (k == 0 || placed != 'E')) continue;
         rows.push_back({km, slot.events[k].loss, placed == 'A' || placed == 'M', placed == 'E'});
     }
     return rows;
@@ -68,8 +71,8 @@ bool EndMatches(const std::vector<Row>& instrument, const Row& ourEnd, double to
 RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ours, double toleranceKm, bool verbose) {
     RealTally t;
     t.files = 1;
-    t.instrumentEvents = static_cast<int>(
-        std::count_if(instrument.begin(), instrument.end(), [](const Row& r) { return !r.byHand; }));
+    t.instrumentEvents =
+        static_cast<int>(std::count_if(instrument.begin(), instrument.end(), [](const Row& r) { return !r.byHand; }));
     t.handPlaced = static_cast<int>(instrument.size()) - t.instrumentEvents;
     t.reported = static_cast<int>(ours.size());
     std::vector<bool> used(ours.size(), false);
@@ -101,8 +104,7 @@ RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ou
         if (verbose && !used[k])
             std::printf("    ours %.4f km (%.3f dB) not listed\n", ours[k].positionKm, ours[k].lossDb);
     }
-    if (!instrument.empty() && !ours.empty())
-        t.endsWithin = EndMatches(instrument, ours.back(), toleranceKm) ? 1 : 0;
+    if (!instrument.empty() && !ours.empty()) t.endsWithin = EndMatches(instrument, ours.back(), toleranceKm) ? 1 : 0;
     return t;
 }
 

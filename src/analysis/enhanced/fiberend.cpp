@@ -102,12 +102,25 @@ int RecoveryEnd(const TraceLevels& levels, const Acquisition& acq, const NoisePr
     return std::min(limit, i + length / 2);
 }
 
-bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds, int from, int to) {
+bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
+                      const std::vector<FoundEvent>& events, int from, int to, bool promptly) {
     const int span = to - from;
     // Too short a stretch to tell fiber by its slope: a recovery tail ending there, not fiber.
     if (span < std::max(4 * acq.settleSamples, 64)) return false;
     const int length = std::min(span, std::clamp(16 * acq.settleSamples, 512, 4096));
-    for (int j = from; j + length <= to; j += length / 2) {
+    // Promptly: the first two windows clear of reflections tell, as a recovery tail falls fast there
+    // and flattens only later. A reflection in a window (the short spans behind a splitter) moves
+    // the window past it.
+    int judged = 0;
+    for (int j = from; j + length <= to && (!promptly || judged < 2);) {
+        const auto reflection = std::find_if(events.begin(), events.end(), [&](const FoundEvent& r) {
+            return r.reflective && r.position >= j && r.position < j + length;
+        });
+        if (reflection != events.end()) {
+            j = std::max(j + 1, reflection->clearAfter);
+            continue;
+        }
+        ++judged;
         const int last = j + length;
         // Every quarter of the window stands clear of the floor, by enough that the floor's power does
         // not flatten its slope (a signal 3.5 dB over the floor holds four fifths of the power): a
@@ -126,18 +139,24 @@ bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const T
         const double w = last - j;
         const double slopeSigma = rms * std::sqrt(12.0 / (w * w * w));
         if (-levels.Fit(j, last).slope <= 2 * acq.typicalDbPerSample + 3 * slopeSigma) return true;
+        j += length / 2;
     }
     return false;
 }
 
 FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
-                        const TraceBounds& bounds, const std::vector<FoundEvent>& events) {
+                        const TraceBounds& bounds, const std::vector<FoundEvent>& events, double endLossDb) {
     FoundEvent end;
     end.end = true;
     const int z = bounds.noiseStart;
     for (const FoundEvent& e : events) {
         if (!e.reflective || e.position >= z) continue;
-        if (!HoldsBackscatter(levels, acq, bounds, e.clearAfter, z)) {
+        // Where the level falls by the end threshold across the reflection, fiber must follow at
+        // once; otherwise the receiver may settle slowly on the fiber behind it.
+        const double after =
+            levels.Mean(e.clearAfter, std::min(levels.Size(), e.clearAfter + std::max(4, acq.pulseSamples)));
+        const bool promptly = e.baseDb - after >= endLossDb;
+        if (!HoldsBackscatter(levels, acq, bounds, events, e.clearAfter, z, promptly)) {
             end = e;
             end.end = true;
             return end;

@@ -52,12 +52,14 @@ void ScreenEvents(std::vector<MeasuredEvent>& events, const TraceLevels& levels,
                   const TraceBounds& bounds, const AnalysisThresholds& thresholds) {
     std::vector<bool> ghost(events.size(), false);
     for (size_t g = 0; g < events.size(); ++g) ghost[g] = IsGhost(events, g, acq, thresholds);
+    std::vector<FoundEvent> found;
+    for (const MeasuredEvent& e : events) found.push_back(e.found);
     std::vector<MeasuredEvent> kept;
     for (size_t k = 0; k < events.size(); ++k) {
         MeasuredEvent e = events[k];
         if (ghost[k] || !Listed(e, thresholds)) continue;
         if (!e.found.end && !e.found.fixed && e.lossDb >= thresholds.endLossDb &&
-            !HoldsBackscatter(levels, acq, bounds, e.found.clearAfter, bounds.noiseStart)) {
+            !HoldsBackscatter(levels, acq, bounds, found, e.found.clearAfter, bounds.noiseStart, true)) {
             e.found.end = true;
             kept.push_back(e);
             break;

@@ -112,14 +112,16 @@ std::vector<FoundEvent> FindReflections(const TraceLevels& levels, const Acquisi
 // inside a reflection belong to the reflection.
 std::vector<FoundEvent> FindLevelSteps(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
                                        const std::vector<FoundEvent>& reflections);
-// Whether the trace over [from, to) could be fiber: somewhere in it, while it stands clear of the
-// floor, its level declines no faster than fiber can. A recovery tail after the fiber's end keeps
-// falling faster all the way down.
-bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds, int from, int to);
+// Whether fiber follows `from` (before `to`): somewhere in it (`promptly`: right after `from`), apart
+// from the reflections among `events`, while the trace stands clear of the floor, its level declines
+// no faster than fiber can. A recovery tail after the fiber's end falls faster, and flattens only
+// later.
+bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
+                      const std::vector<FoundEvent>& events, int from, int to, bool promptly);
 // The fiber end: the first reflection after which no backscatter follows, or the edge where the
 // backscatter falls into the noise.
 FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
-                        const TraceBounds& bounds, const std::vector<FoundEvent>& events);
+                        const TraceBounds& bounds, const std::vector<FoundEvent>& events, double endLossDb);
 
 // One measured event, ready to become a row.
 struct MeasuredEvent {
