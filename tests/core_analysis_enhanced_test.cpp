@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/analysisengine.h"
+#include "analysis/enhanced/stages.h"
 #include "robustnesstraces.h"
 #include "session/session.h"
 #include "sim/scenariolibrary.h"
@@ -99,6 +100,30 @@ TEST(EnhancedAnalysis, EndsTheFiberWhereTheBackscatterMeetsTheNoiseAndNeverBeyon
 }
 
 // Points an instrument took before its front panel lie below the floor; the launch follows them.
+TEST(EnhancedAnalysis, TheNoiseOfAFloorClippedBetweenBurstsStartsAtTheEnd) {
+    sim::Scenario s = Span(5, 1000, 10);
+    s.events = {Event(sim::SimEventKind::end, 10, 0)};
+    const sim::SimulatedTrace trace = sim::Simulate(s, 4);
+    const int pulseSamples =
+        static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / trace.spacingM + 0.5);
+    int end = 0;
+    for (const sim::GroundTruthEvent& e : trace.events) end = e.sampleIndex;
+    // After the end, the receiver's noise: bursts of 40 samples, clipped to 0 between them, whose
+    // height fades from 8 dB to 3 dB as the receiver settles, so that early bursts stand higher
+    // than any at the trace's end.
+    SampleArray samples = trace.samples;
+    for (int i = end + 2 * pulseSamples; i < kSamplesPerTrace; ++i) {
+        const double fading = 8000 - 5000.0 * i / kSamplesPerTrace;
+        samples[i] = (i / 40) % 2 == 0 ? 0 : static_cast<uint16_t>(fading * (0.6 + 0.4 * ((i * 7919) % 97) / 97.0));
+    }
+    const AnalysisInputs in = AcquisitionInputs(trace.spacingM, s.rangeIndex, s.pulseWidthNs, 1);
+    const enhanced::Acquisition acq = enhanced::AcquisitionOf(in);
+    const enhanced::TraceLevels levels(samples);
+    const enhanced::TraceBounds bounds = enhanced::FindTraceBounds(levels, acq, enhanced::EstimateNoise(levels, acq));
+    EXPECT_TRUE(bounds.reachesNoise);
+    EXPECT_LE(std::abs(bounds.noiseStart - end), 3 * pulseSamples);
+}
+
 TEST(EnhancedAnalysis, StartsAtTheFrontPanelWhenPointsBeforeItWereStored) {
     sim::Scenario s = Span(5, 100, 12);
     s.events = {Event(sim::SimEventKind::splice, 4, 0.3), Event(sim::SimEventKind::end, 12, 0, -14)};

@@ -38,6 +38,30 @@ int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const No
     return std::min(n - 1, std::max(RecoveryEnd(levels, acq, noise, i, n / 2), peakAt + acq.settleSamples));
 }
 
+// Where the noise starts on a floor clipped at the bottom of the receiver's range (many of the last
+// `tail` samples hold its lowest value): backscatter never reaches the clip, while the noise keeps
+// falling onto it, however high its bursts stand. The first clipped sample after the last run of
+// `run` samples without one; the trace's size when the floor is not clipped.
+int ClippedNoiseStart(const TraceLevels& levels, int from, int tail, int run) {
+    const int n = levels.Size();
+    double lowest = levels[n - 1];
+    for (int i = n - tail; i < n; ++i) lowest = std::min(lowest, levels[i]);
+    int atLowest = 0;
+    for (int i = n - tail; i < n; ++i) atLowest += levels[i] <= lowest ? 1 : 0;
+    if (atLowest < tail / 10) return n;
+    int start = n;
+    int clean = 0;
+    for (int i = from; i < n; ++i) {
+        if (levels[i] > lowest) {
+            ++clean;
+        } else {
+            if (clean >= run) start = i;
+            clean = 0;
+        }
+    }
+    return start;
+}
+
 }  // namespace
 
 TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise) {
@@ -85,6 +109,7 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
             break;
         }
     }
+    bounds.noiseStart = std::min(bounds.noiseStart, ClippedNoiseStart(levels, bounds.firstClear, tail, quietRun));
     bounds.reachesNoise = bounds.noiseStart < n;
     return bounds;
 }
