@@ -212,6 +212,19 @@ TEST(EnhancedAnalysis, KeepsTheFiberBehindASplitterWhoseShortSpansEndInReflectio
     EXPECT_EQ(a.Slot().eventCount, 6);
 }
 
+TEST(EnhancedAnalysis, SeparatesAReflectionOnTheTrailingEdgeOfAnother) {
+    sim::Scenario s = Span(5, 1000, 6);
+    s.events = {Event(sim::SimEventKind::connector, 3, 0.5, -40), Event(sim::SimEventKind::connector, 3.22, 0.4, -40),
+                Event(sim::SimEventKind::end, 6, 0, -14)};
+    const Analysed a = AnalyseEnhanced(s);
+    for (const sim::GroundTruthEvent& e : a.trace.events) {
+        const EventRecord* row = a.RowNear(e.sampleIndex);
+        ASSERT_NE(row, nullptr) << e.sampleIndex;
+        EXPECT_EQ(row->type, kEventReflect) << e.sampleIndex;
+    }
+    EXPECT_EQ(a.Slot().eventCount, 4);
+}
+
 TEST(EnhancedAnalysis, LeavesOutTheGhostOfAStrongReflection) {
     sim::Scenario s = Span(5, 100, 10);
     s.events = {Event(sim::SimEventKind::connector, 2, 0.3, -18), Event(sim::SimEventKind::echo, 4, 0, -50),

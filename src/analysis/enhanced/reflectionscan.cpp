@@ -37,20 +37,33 @@ public:
         std::vector<FoundEvent> found;
         for (int i = first; i < last; ++i) {
             const double threshold = Threshold(spreads, i - first);
-            if (BumpAt(i, first) <= threshold) continue;
+            // Just after a reflection the bump stands on the backscatter after it, not on a line
+            // that the reflection's fall tilts.
+            const double bump = i - 1 - cleanFrom < baseLength ? Bump(i) : BumpAt(i, first);
+            if (bump <= threshold) continue;
             FoundEvent event;
             int next = i + 1;
-            if (Describe(i, threshold, event, next)) found.push_back(event);
+            if (Describe(i, threshold, event, next)) {
+                found.push_back(event);
+                cleanFrom = event.clearAfter;
+            }
             i = std::max(i, next - 1);
         }
         return found;
     }
 
 private:
+    // The backscatter before i: the line of the samples before it, back to the last reflection's
+    // end; through their mean with the fiber's typical fall where they are too few for a fit.
     Line Baseline(int i) const {
         const int lineEnd = i - 1;
-        const int lineStart = std::max(bounds.firstClear, lineEnd - baseLength);
-        return y.Fit(lineStart, lineEnd);
+        const int lineStart = std::max({bounds.firstClear, cleanFrom, lineEnd - baseLength});
+        if (lineEnd - lineStart >= std::max(8, half)) return y.Fit(lineStart, lineEnd);
+        const int from = std::min(lineStart, lineEnd - 1);
+        Line line;
+        line.slope = -acq.typicalDbPerSample;
+        line.intercept = y.Mean(from, lineEnd) - line.slope * (from + lineEnd - 1) / 2.0;
+        return line;
     }
     // The trace after `from` falls faster than fiber can over several pulses.
     bool StillFalling(int from) const {
@@ -59,6 +72,24 @@ private:
         const double w = length;
         const double slopeSigma = y.ResidualRms(from, from + length) * std::sqrt(12.0 / (w * w * w));
         return -y.Fit(from, from + length).slope > 3 * acq.typicalDbPerSample + 3 * slopeSigma;
+    }
+    // Where the fall after a top turns into the rise of the next reflection: the lowest point before
+    // the trace, in means over half a pulse, rises by more than `threshold` from it and above the
+    // backscatter line `base` (a receiver's undershoot after a strong top only returns to the line);
+    // `limit` when none comes first.
+    int NextRise(int from, int limit, double threshold, const Line& base) const {
+        int lowestAt = from;
+        double lowest = y.Mean(from, from + half);
+        for (int j = from + 1; j + half <= limit; ++j) {
+            const double level = y.Mean(j, j + half);
+            if (level < lowest) {
+                lowest = level;
+                lowestAt = j;
+            } else if (level > lowest + threshold && level > base.At(j) + threshold) {
+                return lowestAt;
+            }
+        }
+        return limit;
     }
     // Samples per block of the bump's spread: long enough that a reflection and its recovery stay
     // a small part of it.
@@ -88,7 +119,8 @@ private:
         const int h = std::max(2, acq.pulseSamples / 2);
         int k = std::max(peakAt, start + acq.pulseSamples);
         while (k < n - 1 && y[k] >= y[peakAt] - 0.01) ++k;
-        const int clear = std::min(n - 1, RecoveryEnd(y, acq, noise, k, std::min(n, k + 40 * acq.settleSamples + 500)));
+        const int limit = NextRise(k, std::min(n, k + 40 * acq.settleSamples + 500), threshold, base);
+        const int clear = std::min(n - 1, RecoveryEnd(y, acq, noise, k, limit));
         next = std::max(clear, i + 1);
         // A level that stays up after the top is a step up, not a reflection.
         const double after = y.Mean(clear, clear + h) - base.At(clear);
@@ -124,6 +156,7 @@ private:
     const int half;        // samples averaged for the bump
     const int baseLength;  // samples of the backscatter line before it
     std::vector<double> bumps;
+    int cleanFrom = 0;  // end of the last reflection found
 };
 
 }  // namespace
