@@ -85,6 +85,32 @@ TEST(EnhancedAnalysis, FindsLevelStepsAtTheirPlaceWithTheirLoss) {
     }
 }
 
+TEST(EnhancedAnalysis, MeasuresAShortPulsesSpliceAsOneStepWhenTheReceiverSlowsItsTransition) {
+    sim::Scenario s = Span(5, 30, 6);
+    s.events = {Event(sim::SimEventKind::splice, 3, 0.15), Event(sim::SimEventKind::end, 6, 0, -14)};
+    Analysed a;
+    a.trace = sim::Simulate(s, 3);
+    sim::FillTraceSet(s, a.trace, *a.set);
+    a.pulseSamples = static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / a.trace.spacingM + 0.5);
+    // A receiver slower than the pulse: every sample the mean of the twelve up to it.
+    SampleArray& samples = a.set->slots[0].samples;
+    const SampleArray sharp = samples;
+    for (int i = 0; i < kSamplesPerTrace; ++i) {
+        double sum = 0;
+        for (int k = std::max(0, i - 11); k <= i; ++k) sum += sharp[k];
+        samples[i] = static_cast<uint16_t>(sum / (i - std::max(0, i - 11) + 1));
+    }
+    CAnalyse analyse;
+    RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+    const int splice = TruthSample(a, sim::SimEventKind::splice);
+    int rows = 0;
+    for (int k = 1; k < a.Slot().eventCount; ++k) rows += std::abs(a.Slot().events[k].sampleIndex - splice) <= 16;
+    EXPECT_EQ(rows, 1);
+    const EventRecord* row = a.RowNear(splice);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->loss, 0.15, 0.03);
+}
+
 TEST(EnhancedAnalysis, EndsTheFiberWhereTheBackscatterMeetsTheNoiseAndNeverBeyond) {
     // A cut (non-reflective) end far out, where the backscatter is a few dB over the floor.
     sim::Scenario s = Span(8, 3000, 95);

@@ -14,7 +14,8 @@ using namespace enhanced;
 
 // Reflections and steps in position order; a step within a reflection, or within the transition of
 // the step before it (one pulse and the settling), belongs to that event. Two steps closer than
-// that and a pulse are the two shoulders of one long-pulse transition: one step between them.
+// that and a pulse are the two shoulders of one long-pulse transition: one step between them. A
+// short pulse's transition lasts as long as the receiver's response, 8 samples at least.
 std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const std::vector<FoundEvent>& steps,
                               const Acquisition& acq) {
     std::vector<FoundEvent> all = reflections;
@@ -29,7 +30,8 @@ std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const 
     for (const FoundEvent& e : all) {
         FoundEvent* last = merged.empty() ? nullptr : &merged.back();
         if (last != nullptr && !e.reflective && e.position < last->clearAfter) continue;
-        if (last != nullptr && !e.reflective && !last->reflective && e.position < last->clearAfter + acq.pulseSamples) {
+        if (last != nullptr && !e.reflective && !last->reflective &&
+            e.position < last->clearAfter + std::max(acq.pulseSamples, 8)) {
             const int shift = (e.position - last->position) / 2;
             last->position += shift;
             last->clearAfter += shift;
