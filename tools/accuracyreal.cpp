@@ -1,9 +1,9 @@
 // The real-file half of lumetra-accuracy: each file of the folder that stores an event table is
 // analysed by both engines with its own thresholds; events match within max(50 m, one pulse length
-// in fiber), and events at the front panel are left out of both tables, all but the fiber end. An instrument counts its
-// distances from the front panel, or from the end of the launch fiber when one is set (the file's
-// front panel and user offsets), while the trace and our rows start at the first data point: the
-// instrument's rows are moved by those offsets before they are compared.
+// in fiber). An instrument counts its distances from the front panel, or from the end of the launch
+// fiber when one is set (the file's front panel and user offsets), while the trace and our rows
+// start at the first data point: the instrument's rows are moved by those offsets before they are
+// compared, and the rows at either zero are left out of both tables, all but the fiber end.
 //
 // Each stored event's code says who placed it: rows a technician added or moved by hand are not
 // counted among the instrument's events (ours may still match them), and the instrument's fiber end
@@ -29,35 +29,43 @@ struct Row {
     bool markedEnd = false;  // the instrument's end of fiber
 };
 
-// The rows at least fromKm from the first data point, and the last row (the end) wherever it lies.
-std::vector<Row> OurRows(const TraceRecord& slot, double fromKm) {
+// The instrument's rows, and where its zero lies: at the front panel's offset from the first data
+// point (or, without one, a negative acquisition offset: points taken before the front panel) plus
+// the user's offset.
+struct InstrumentTable {
     std::vector<Row> rows;
-    for (int k = 0; k < slot.eventCount; ++k) {
-        if (slot.events[k].position >= fromKm || (k > 0 && k + 1 == slot.eventCount))
-            rows.push_back({slot.events[k].position, slot.events[k].loss});
-    }
-    return rows;
-}
+    double originKm = 0;
+};
 
-// The instrument's rows at least fromKm from the first data point, and those it marks as the end
-// wherever they lie, with who placed them. Their
-// zero lies at the front panel's offset from the first data point (or, without one, a negative
-// acquisition offset: points taken before the front panel) plus the user's offset.
-std::vector<Row> InstrumentRows(const std::filesystem::path& file, const TraceRecord& slot, double fromKm) {
+// Rows at the instrument's zero (its front panel, or the end of the launch fiber) are left out, all
+// but a marked end, with who placed each.
+InstrumentTable InstrumentRows(const std::filesystem::path& file, const TraceRecord& slot, double toleranceKm) {
+    InstrumentTable table;
     CSorFileRW image(TextSettings{});
-    if (image.Read(file.string()) != SorStatus::kOk) return {};
+    if (image.Read(file.string()) != SorStatus::kOk) return table;
     const SorFxdParams& fxd = image.fxdParams;
     const int32_t frontPanel = fxd.frontPanelOffset != 0 ? fxd.frontPanelOffset : std::max(0, -fxd.acquisitionOffset);
     const int32_t user = image.genParams.present ? image.genParams.userOffset : 0;
-    const double originKm = TravelTimeScale(fxd.groupIndex).Km(frontPanel + user);
+    table.originKm = TravelTimeScale(fxd.groupIndex).Km(frontPanel + user);
     const std::vector<SorEvent>& stored = image.keyEvents.events;
-    std::vector<Row> rows;
     for (int k = 0; k < slot.eventCount; ++k) {
-        const double km = slot.events[k].position + originKm;
         const char placed =
             static_cast<size_t>(k) < stored.size() && stored[k].code.size() > 1 ? stored[k].code[1] : 'F';
-        if (km < fromKm && (k == 0 || placed != 'E')) continue;
-        rows.push_back({km, slot.events[k].loss, placed == 'A' || placed == 'M', placed == 'E'});
+        if (slot.events[k].position < toleranceKm && (k == 0 || placed != 'E')) continue;
+        table.rows.push_back({slot.events[k].position + table.originKm, slot.events[k].loss,
+                              placed == 'A' || placed == 'M', placed == 'E'});
+    }
+    return table;
+}
+
+// Our rows but those at the first data point or at the instrument's zero; the last row (the end)
+// wherever it lies.
+std::vector<Row> OurRows(const TraceRecord& slot, double originKm, double toleranceKm) {
+    std::vector<Row> rows;
+    for (int k = 1; k < slot.eventCount; ++k) {
+        const double km = slot.events[k].position;
+        const bool atZero = km < toleranceKm || std::fabs(km - originKm) < toleranceKm;
+        if (!atZero || k + 1 == slot.eventCount) rows.push_back({km, slot.events[k].loss});
     }
     return rows;
 }
@@ -123,7 +131,7 @@ void CompareReal(const Options& options, std::array<RealTally, 2>& totals) {
         if (!stored.Load(file.string()).tracesReplaced || stored.Traces().Current().eventCount == 0) continue;
         const double pulseKm = stored.Traces().condition.pulseWidthNs * 0.1 / 1000;
         const double toleranceKm = std::max(0.05, pulseKm);
-        const std::vector<Row> instrument = InstrumentRows(file, stored.Traces().Current(), toleranceKm);
+        const InstrumentTable instrument = InstrumentRows(file, stored.Traces().Current(), toleranceKm);
         std::array<RealTally, 2> tallies{};
         for (size_t e = 0; e < kEngines.size(); ++e) {
             Session session(TextSettings{}, SessionKind::kFiles);
@@ -132,8 +140,8 @@ void CompareReal(const Options& options, std::array<RealTally, 2>& totals) {
             session.Analyse();
             if (options.verbose)
                 std::printf("  %s %s\n", file.filename().c_str(), std::string(EngineName(kEngines[e])).c_str());
-            tallies[e] =
-                Compare(instrument, OurRows(session.Traces().Current(), toleranceKm), toleranceKm, options.verbose);
+            tallies[e] = Compare(instrument.rows, OurRows(session.Traces().Current(), instrument.originKm, toleranceKm),
+                                 toleranceKm, options.verbose);
             totals[e].Add(tallies[e]);
         }
         std::printf("%-52s", file.filename().string().c_str());
