@@ -123,6 +123,8 @@ TEST(EnhancedAnalysis, EndsTheFiberWhereTheBackscatterMeetsTheNoiseAndNeverBeyon
     EXPECT_LE(std::abs(last.sampleIndex - end), a.pulseSamples);
     EXPECT_EQ(last.loss, 0);
     EXPECT_LE(a.Slot().eventCount, 2);
+    // The fiber's attenuation from its whole length, not from the noisy stretch before its end.
+    EXPECT_NEAR(last.attenuation, 0.22, 0.005);
 }
 
 // Points an instrument took before its front panel lie below the floor; the launch follows them.

@@ -1,7 +1,7 @@
 // Event loss by least-squares fits of the sections on both sides (one shared slope, a step at the
 // event), each window running from where the previous event's transition has settled to just
-// before the next event, at most a fixed length. Section attenuation is the free fit of the section
-// before the event; reflectance follows from the peak height over the backscatter, the pulse width
+// before the next event, at most a fixed length. Section attenuation is the free fit of the whole
+// section before the event; reflectance follows from the peak height over the backscatter, the pulse width
 // and the instrument's backscatter coefficient (the wavelength's usual one where the file gives none).
 #include <algorithm>
 #include <cmath>
@@ -36,8 +36,10 @@ std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquis
         m.markers[0] = leftFirst;
         m.markers[1] = leftLast;
         m.markers[4] = p;
-        if (leftLast - leftFirst >= std::max(16, 2 * acq.pulseSamples)) {
-            m.sectionDbPerKm = -section.slope / kmPerSample;
+        // The section's attenuation from all of it, however long: a long section's last stretch
+        // alone may be the noisiest part of the fiber.
+        if (leftLast - previousClear >= std::max(16, 2 * acq.pulseSamples)) {
+            m.sectionDbPerKm = -levels.Fit(previousClear, leftLast).slope / kmPerSample;
         } else {
             m.sectionDbPerKm = in.Typical();
         }
