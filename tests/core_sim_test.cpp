@@ -194,6 +194,25 @@ TEST(Simulator, FrontPanelOffsetAndSlowRecovery) {
     EXPECT_GT(afterEnd - MeanDb(slow, end + 2300, 50), 1.5);  // and falling, faster than fiber's 0.7 dB
 }
 
+// A receiver slower than the pulse draws a loss out over more samples.
+TEST(Simulator, ASlowReceiverDrawsOutALoss) {
+    const std::string base = R"("rangeIndex": 5, "pulseWidthNs": 30, "wavelengthNm": 1310, "fiberLengthKm": 4,
+        "launchLevelDb": 40, "noiseFloorDb": 5, "signalNoiseDb": 0,
+        "events": [{"kind": "splice", "positionKm": 2, "lossDb": 1}, {"kind": "end", "reflectanceDb": -14}])";
+    // Samples after the splice until the level has fallen by 0.9 dB from just before it.
+    const auto fallSamples = [](const SimulatedTrace& t) {
+        const int at = t.events.front().sampleIndex;
+        const double before = t.samples[at - 2] * 0.001;
+        int k = at;
+        while (k < at + 200 && t.samples[k] * 0.001 > before - 0.9) ++k;
+        return k - at;
+    };
+    const int fast = fallSamples(Simulate(Parse("{" + base + "}"), 1));
+    const int slow = fallSamples(Simulate(Parse("{" + base + R"(, "receiverNs": 30})"), 1));
+    EXPECT_LE(fast, 5);
+    EXPECT_GE(slow, fast + 4);
+}
+
 TEST(Simulator, GroundTruthListsEveryEvent) {
     Scenario s;
     std::string error;

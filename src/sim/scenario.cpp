@@ -201,6 +201,7 @@ bool ParseScenario(std::string_view text, Scenario& scenario, std::string& error
         s.saturationDb = std::min(s.launchLevelDb + 12, 65.535);
         ok = r.Number("saturationDb", s.saturationDb, s.launchLevelDb, 65.535) &&
              r.OptionalNumber("frontReflectanceDb", s.frontReflectanceDb, -100, 0) &&
+             r.OptionalNumber("receiverNs", s.receiverNs, 0.1, 1e6) &&
              r.Number("recoveryFraction", s.recoveryFraction, 0, 1) && r.Number("recoveryNs", s.recoveryNs, 1, 1e6) &&
              r.Number("frontPanelOffsetKm", s.frontPanelOffsetKm, 0, 50) &&
              r.Integer("seed", s.seed, 0, 4294967295.0) && r.Text("supplier", s.supplier);

@@ -40,6 +40,8 @@ struct Scenario {
     double signalNoiseDb = 0.01;  // fluctuation of the backscatter itself (coherent noise), dB rms
     double saturationDb = 57;     // the receiver clips above this level
     std::optional<double> frontReflectanceDb = -45.0;
+    // Time constant of the receiver's one-pole filter; none: a tenth of the pulse, at least 0.7 samples.
+    std::optional<double> receiverNs;
     // Detector recovery: the part of the power above saturation a tail holds, and its time constant.
     double recoveryFraction = 1e-4;
     double recoveryNs = 50;

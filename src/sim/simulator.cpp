@@ -117,8 +117,9 @@ SimulatedTrace Simulate(const Scenario& sc, uint32_t seed) {
     }
 
     // Pulse-long moving average, receiver bandwidth and detector recovery.
-    const double bandwidth = 1 - std::exp(-1 / std::max(0.7, 0.1 * pulseSamples));
     const double periodNs = sc.rangeIndex < kRangeCount ? kSamplePeriodNs[sc.rangeIndex] : 5.0;
+    const double receiverSamples = sc.receiverNs ? *sc.receiverNs / periodNs : 0.1 * pulseSamples;
+    const double bandwidth = 1 - std::exp(-1 / std::max(0.7, receiverSamples));
     const double recovery = std::exp(-periodNs / sc.recoveryNs);
     const double floorPower = DbToPower(sc.noiseFloorDb);
     const double saturationPower = DbToPower(sc.saturationDb);
