@@ -47,14 +47,24 @@ struct Analysed {
     }
 };
 
-Analysed AnalyseEnhanced(const sim::Scenario& scenario, uint32_t seed = 3) {
+// The simulated trace in its set, not analysed yet (a test may reshape its samples first).
+Analysed Simulated(const sim::Scenario& scenario, uint32_t seed) {
     Analysed a;
     a.trace = sim::Simulate(scenario, seed);
     sim::FillTraceSet(scenario, a.trace, *a.set);
     a.pulseSamples =
         static_cast<int>(scenario.pulseWidthNs * sim::PulseMetresPerNs(scenario.groupIndex) / a.trace.spacingM + 0.5);
+    return a;
+}
+
+void RunEnhanced(Analysed& a) {
     CAnalyse analyse;
     RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+}
+
+Analysed AnalyseEnhanced(const sim::Scenario& scenario, uint32_t seed = 3) {
+    Analysed a = Simulated(scenario, seed);
+    RunEnhanced(a);
     return a;
 }
 
@@ -88,10 +98,7 @@ TEST(EnhancedAnalysis, FindsLevelStepsAtTheirPlaceWithTheirLoss) {
 TEST(EnhancedAnalysis, MeasuresAShortPulsesSpliceAsOneStepWhenTheReceiverSlowsItsTransition) {
     sim::Scenario s = Span(5, 30, 6);
     s.events = {Event(sim::SimEventKind::splice, 3, 0.15), Event(sim::SimEventKind::end, 6, 0, -14)};
-    Analysed a;
-    a.trace = sim::Simulate(s, 3);
-    sim::FillTraceSet(s, a.trace, *a.set);
-    a.pulseSamples = static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / a.trace.spacingM + 0.5);
+    Analysed a = Simulated(s, 3);
     // A receiver slower than the pulse: every sample the mean of the twelve up to it.
     SampleArray& samples = a.set->slots[0].samples;
     const SampleArray sharp = samples;
@@ -100,8 +107,7 @@ TEST(EnhancedAnalysis, MeasuresAShortPulsesSpliceAsOneStepWhenTheReceiverSlowsIt
         for (int k = std::max(0, i - 11); k <= i; ++k) sum += sharp[k];
         samples[i] = static_cast<uint16_t>(sum / (i - std::max(0, i - 11) + 1));
     }
-    CAnalyse analyse;
-    RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+    RunEnhanced(a);
     const int splice = TruthSample(a, sim::SimEventKind::splice);
     int rows = 0;
     for (int k = 1; k < a.Slot().eventCount; ++k) rows += std::abs(a.Slot().events[k].sampleIndex - splice) <= 16;
@@ -155,17 +161,13 @@ TEST(EnhancedAnalysis, TheNoiseOfAFloorClippedBetweenBurstsStartsAtTheEnd) {
 TEST(EnhancedAnalysis, StartsAtTheFrontPanelWhenPointsBeforeItWereStored) {
     sim::Scenario s = Span(5, 100, 12);
     s.events = {Event(sim::SimEventKind::splice, 4, 0.3), Event(sim::SimEventKind::end, 12, 0, -14)};
-    Analysed a;
-    a.trace = sim::Simulate(s, 2);
-    sim::FillTraceSet(s, a.trace, *a.set);
-    a.pulseSamples = static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / a.trace.spacingM + 0.5);
+    Analysed a = Simulated(s, 2);
     constexpr int kBefore = 230;
     SampleArray& samples = a.set->slots[0].samples;
     const uint16_t lowest = *std::min_element(samples.begin(), samples.end());
     std::copy_backward(samples.begin(), samples.end() - kBefore, samples.end());
     std::fill(samples.begin(), samples.begin() + kBefore, lowest);
-    CAnalyse analyse;
-    RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+    RunEnhanced(a);
 
     const EventRecord* splice = a.RowNear(TruthSample(a, sim::SimEventKind::splice) + kBefore);
     ASSERT_NE(splice, nullptr);
@@ -199,11 +201,7 @@ TEST(EnhancedAnalysis, EndsAtAReflectionFollowedOnlyByARecoveryTail) {
         sim::Scenario s = Span(5, 100, 8);
         s.events = {Event(sim::SimEventKind::connector, 3, c.splitterLossDb, -45),
                     Event(sim::SimEventKind::end, 8, 0, -14)};
-        Analysed a;
-        a.trace = sim::Simulate(s, 4);
-        sim::FillTraceSet(s, a.trace, *a.set);
-        a.pulseSamples =
-            static_cast<int>(s.pulseWidthNs * sim::PulseMetresPerNs(s.groupIndex) / a.trace.spacingM + 0.5);
+        Analysed a = Simulated(s, 4);
         const int end = TruthSample(a, sim::SimEventKind::end);
         SampleArray& samples = a.set->slots[0].samples;
         const int from = end + 4 * a.pulseSamples;
@@ -219,8 +217,7 @@ TEST(EnhancedAnalysis, EndsAtAReflectionFollowedOnlyByARecoveryTail) {
                                      : before - 10000 - 6000 * (1 - std::exp(-t / 300)) - fiberFall * t;
             samples[i] = std::max<uint16_t>(samples[i], static_cast<uint16_t>(std::max(0.0, level)));
         }
-        CAnalyse analyse;
-        RunAnalysisWith(AnalysisEngine::kEnhanced, *a.set, analyse);
+        RunEnhanced(a);
         const std::string what =
             std::to_string(c.splitterLossDb) + " dB splitter, tail " + std::to_string(static_cast<int>(c.tail));
         const EventRecord& last = a.Slot().events[a.Slot().eventCount - 1];
