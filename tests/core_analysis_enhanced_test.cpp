@@ -188,6 +188,26 @@ TEST(EnhancedAnalysis, HandlesTheInstrumentScenariosOfTheLibrary) {
     }
 }
 
+// A receiver slower than the pulse leaves a long tail after the launch; where the launch's dead
+// zone is taken to end, the last of that tail must not become a loss. A splice with fiber before
+// it, as soon after a connector, stays.
+TEST(EnhancedAnalysis, TellsTheLastOfARecoveryTailFromALossAfterIt) {
+    sim::Scenario slow;
+    std::string error;
+    ASSERT_TRUE(sim::LoadScenario("r3-slow-receiver-1310-30ns", slow, error)) << error;
+    for (uint32_t seed : {6u, 7u, 8u}) {
+        const Analysed a = AnalyseEnhanced(slow, seed);
+        EXPECT_EQ(a.RowNear(26), nullptr) << seed;
+    }
+    sim::Scenario s = Span(5, 100, 10);
+    s.events = {Event(sim::SimEventKind::connector, 3, 0.4, -45), Event(sim::SimEventKind::splice, 3.15, 0.3),
+                Event(sim::SimEventKind::end, 10, 0, -14)};
+    const Analysed a = AnalyseEnhanced(s);
+    const EventRecord* splice = a.RowNear(TruthSample(a, sim::SimEventKind::splice));
+    ASSERT_NE(splice, nullptr);
+    EXPECT_NEAR(splice->loss, 0.3, 0.05);
+}
+
 // After a strong end reflection the receiver recovers slowly: the trace falls far faster than fiber
 // down to the floor. That tail is no fiber, whatever the end's measured loss; a large loss with
 // fiber after it (a splitter) ends nothing.

@@ -1,7 +1,8 @@
 // What stays in the table. A ghost is a reflection with no loss across it at a whole multiple of
 // the distance of a stronger reflection before it (the pulse went back and forth once more). Steps
-// below the loss threshold or within three spreads of their own estimate go; so do weak
-// reflections with a small loss. The first loss as large as the end threshold ends the fiber.
+// below the loss threshold, within three spreads of their own estimate, or that the recovery
+// before them explains go; so do weak reflections with a small loss. The first loss as large as
+// the end threshold ends the fiber.
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +39,7 @@ bool Listed(const MeasuredEvent& e, const AnalysisThresholds& thresholds) {
     if (e.found.fixed || e.found.end) return true;
     const double loss = std::fabs(e.lossDb);
     const bool significant = loss >= thresholds.lossDb && loss >= 3 * e.lossSigmaDb;
-    if (!e.found.reflective) return significant;
+    if (!e.found.reflective) return significant && !e.recoveryTail;
     return significant || e.returnLossDb <= thresholds.returnLossDb;
 }
 

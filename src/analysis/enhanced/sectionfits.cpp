@@ -16,6 +16,29 @@ int LevelUnits(double db) {
     return static_cast<int>(std::lround(db * 1000));
 }
 
+// The slope of a least-squares line over `length` samples spreads by this much for a residual
+// spread of `sigma` per independent sample.
+double SlopeSpread(double sigma, double length) {
+    return sigma / std::sqrt(std::max(1.0, length * length * length / 12));
+}
+
+// A loss right after a reflection or the launch may be the receiver's recovery still running out:
+// the stretch before it is shorter than a transition, so that nothing tells the two apart, or it
+// falls faster than the fiber after it, beyond the spread of the two slopes, and that fall carried
+// on across the transition leaves less than half the loss between the lines.
+bool IsRecoveryTail(const TraceLevels& levels, const Acquisition& acq, const Line& left, int leftFirst, int leftLast,
+                    int rightFirst, int rightLast, double lossDb) {
+    const int leftLength = leftLast - leftFirst;
+    if (leftLength < acq.settleSamples) return true;
+    const double correlated = std::sqrt(std::max(1.0, acq.pulseSamples / 2.0));
+    const Line right = levels.Fit(rightFirst, rightLast);
+    const double leftSpread = SlopeSpread(levels.ResidualRms(leftFirst, leftLast) * correlated, leftLength);
+    const double rightSpread =
+        SlopeSpread(levels.ResidualRms(rightFirst, rightLast) * correlated, rightLast - rightFirst);
+    const bool steeper = right.slope - left.slope > 3 * std::hypot(leftSpread, rightSpread);
+    return steeper && left.At(rightFirst) - right.At(rightFirst) < lossDb / 2;
+}
+
 }  // namespace
 
 std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquisition& acq, int firstClear,
@@ -62,6 +85,9 @@ std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquis
                                                           distance * distance / std::max(sxx, 1.0)));
             m.markers[2] = rightFirst;
             m.markers[3] = rightLast;
+            const bool afterRecovery = (k == 0 || events[k - 1].reflective) && leftFirst == previousClear;
+            m.recoveryTail = afterRecovery && m.lossDb > 0 && !e.reflective && !e.fixed &&
+                             IsRecoveryTail(levels, acq, section, leftFirst, leftLast, rightFirst, rightLast, m.lossDb);
         } else {
             m.markers[2] = std::min(p + acq.pulseSamples, kSamplesPerTrace - 1);
             m.markers[3] = std::min(p + 2 * acq.pulseSamples, kSamplesPerTrace - 1);

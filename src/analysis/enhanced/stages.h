@@ -130,13 +130,15 @@ struct MeasuredEvent {
     double lossSigmaDb = 0;     // spread of the loss estimate from the fits' residuals
     double sectionDbPerKm = 0;  // attenuation of the section that ends at the event
     double returnLossDb = 0;    // positive; 0 for a non-reflective event
+    bool recoveryTail = false;  // a loss the recovery before it explains
     std::array<int32_t, kMarkersPerEvent> markers{};
 };
 // Least-squares fits of the sections on both sides of every event, kept clear of the neighbours.
 std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquisition& acq, int firstClear,
                                          const std::vector<FoundEvent>& events, const AnalysisInputs& in);
 
-// Drops the level steps below the loss threshold or within three spreads of their own estimate.
+// Drops the level steps below the loss threshold, within three spreads of their own estimate, or
+// that the recovery before them explains.
 void DropInsignificantSteps(std::vector<MeasuredEvent>& events, const AnalysisThresholds& thresholds);
 // Drops what a technician would not list: ghosts of strong reflections, steps below the loss
 // threshold or inside their own noise, and everything after an event as large as the end threshold
