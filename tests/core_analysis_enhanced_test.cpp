@@ -95,6 +95,25 @@ TEST(EnhancedAnalysis, FindsLevelStepsAtTheirPlaceWithTheirLoss) {
     }
 }
 
+// Small splices every one to two kilometres on a 4 us trace: each transition lies within the
+// windows of the next, so the spread of the step statistic along the trace is made of the splices
+// themselves. Each is still found at its place with its loss, and nothing else is.
+TEST(EnhancedAnalysis, FindsSmallSplicesThatFollowOneAnotherClosely) {
+    sim::Scenario s;
+    std::string error;
+    ASSERT_TRUE(sim::LoadScenario("r7-dense-splices-1550-4000ns", s, error)) << error;
+    for (uint32_t seed : {1u, 2u}) {
+        const Analysed a = AnalyseEnhanced(s, seed);
+        for (const sim::GroundTruthEvent& e : a.trace.events) {
+            const std::string what = std::to_string(e.positionKm) + " km, seed " + std::to_string(seed);
+            const EventRecord* row = a.RowNear(e.sampleIndex);
+            ASSERT_NE(row, nullptr) << what;
+            if (e.kind == sim::SimEventKind::splice) EXPECT_NEAR(row->loss, e.lossDb, 0.03) << what;
+        }
+        EXPECT_EQ(a.Slot().eventCount, static_cast<int>(a.trace.events.size()) + 1) << seed;
+    }
+}
+
 TEST(EnhancedAnalysis, MeasuresAShortPulsesSpliceAsOneStepWhenTheReceiverSlowsItsTransition) {
     sim::Scenario s = Span(5, 30, 6);
     s.events = {Event(sim::SimEventKind::splice, 3, 0.15), Event(sim::SimEventKind::end, 6, 0, -14)};

@@ -11,6 +11,12 @@
 namespace lumetra::enhanced {
 namespace {
 
+// How far a step's loss must stand out of the spread of its estimate: a step the step statistic
+// found has passed its false-alarm rate already; one only the studentised test found passed a
+// looser first stage, many more places do that by chance, and the second stage is the stricter.
+constexpr double kLossSpreads = 3.0;
+constexpr double kStudentisedLossSpreads = 6.0;
+
 bool IsGhost(const std::vector<MeasuredEvent>& events, size_t g, const Acquisition& acq,
              const AnalysisThresholds& thresholds) {
     const MeasuredEvent& ghost = events[g];
@@ -38,7 +44,8 @@ bool IsGhost(const std::vector<MeasuredEvent>& events, size_t g, const Acquisiti
 bool Listed(const MeasuredEvent& e, const AnalysisThresholds& thresholds) {
     if (e.found.fixed || e.found.end) return true;
     const double loss = std::fabs(e.lossDb);
-    const bool significant = loss >= thresholds.lossDb && loss >= 3 * e.lossSigmaDb;
+    const double spreads = e.found.studentised ? kStudentisedLossSpreads : kLossSpreads;
+    const bool significant = loss >= thresholds.lossDb && loss >= spreads * e.lossSigmaDb;
     if (!e.found.reflective) return significant && !e.recoveryTail;
     return significant || e.returnLossDb <= thresholds.returnLossDb;
 }

@@ -39,6 +39,40 @@ bool IsRecoveryTail(const TraceLevels& levels, const Acquisition& acq, const Lin
     return steeper && left.At(rightFirst) - right.At(rightFirst) < lossDb / 2;
 }
 
+// How many samples of a window's residuals about its line carry one sample's worth of information:
+// one plus twice the sum of their autocorrelations, up to `maxLag` or the first lag at which the
+// correlation is gone. Taken over the part of the window nearest the event at `near`, at most
+// kCorrelationSpan samples, so that a long section costs no more than a short one.
+double CorrelationTime(const TraceLevels& levels, int first, int last, int near, int maxLag) {
+    constexpr int kCorrelationSpan = 512;
+    if (near <= first) {
+        last = std::min(last, first + kCorrelationSpan);
+    } else {
+        first = std::max(first, last - kCorrelationSpan);
+    }
+    const int n = last - first;
+    if (n < 8) return 1;
+    const Line line = levels.Fit(first, last);
+    std::vector<double> residuals(static_cast<size_t>(n));
+    double variance = 0;
+    for (int i = 0; i < n; ++i) {
+        const double r = levels[first + i] - line.At(first + i);
+        residuals[static_cast<size_t>(i)] = r;
+        variance += r * r;
+    }
+    if (variance <= 0) return 1;
+    double time = 1;
+    for (int lag = 1; lag <= std::min(maxLag, n / 4); ++lag) {
+        double sum = 0;
+        for (size_t i = static_cast<size_t>(lag); i < residuals.size(); ++i) {
+            sum += residuals[i] * residuals[i - static_cast<size_t>(lag)];
+        }
+        if (sum <= 0) break;
+        time += 2 * sum / variance;
+    }
+    return time;
+}
+
 }  // namespace
 
 std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquisition& acq, int firstClear,
@@ -54,7 +88,8 @@ std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquis
         m.found = e;
         const int p = e.position;
         const int leftLast = std::max(previousClear + 2, p - gap);
-        const int leftFirst = std::max(previousClear, leftLast - longest);
+        const int fitLength = e.studentised ? std::min(longest, e.scale) : longest;
+        const int leftFirst = std::max(previousClear, leftLast - fitLength);
         const Line section = levels.Fit(leftFirst, leftLast);
         m.markers[0] = leftFirst;
         m.markers[1] = leftLast;
@@ -71,14 +106,19 @@ std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquis
             const int nextStart = k + 1 < events.size() ? events[k + 1].position : levels.Size();
             const int rightFirst = std::min(e.clearAfter, levels.Size() - 1);
             const int rightLast =
-                std::clamp(nextStart - gap, rightFirst + 1, std::min(levels.Size(), rightFirst + longest));
+                std::clamp(nextStart - gap, rightFirst + 1, std::min(levels.Size(), rightFirst + fitLength));
             double slope = 0;
             m.lossDb = -levels.SharedSlopeStep(leftFirst, leftLast, rightFirst, rightLast, &slope);
             const double nl = leftLast - leftFirst;
             const double nr = rightLast - rightFirst;
             const double rms =
                 std::max(levels.ResidualRms(leftFirst, leftLast), levels.ResidualRms(rightFirst, rightLast));
-            const double correlated = std::max(1.0, acq.pulseSamples / 2.0);
+            // Samples within a pulse, or within the wander of the fiber's own backscatter, are not
+            // independent: the residuals' correlation time says how many count as one.
+            const int maxLag = std::min(128, std::max(4, 2 * acq.pulseSamples));
+            const double correlated =
+                std::max({acq.pulseSamples / 2.0, CorrelationTime(levels, leftFirst, leftLast, p, maxLag),
+                          CorrelationTime(levels, rightFirst, rightLast, p, maxLag)});
             const double distance = (rightFirst + rightLast) / 2.0 - (leftFirst + leftLast) / 2.0;
             const double sxx = (nl * nl * nl + nr * nr * nr) / 12.0;
             m.lossSigmaDb = rms * std::sqrt(correlated * (1 / std::max(nl, 1.0) + 1 / std::max(nr, 1.0) +

@@ -18,6 +18,15 @@ struct Line {
     double At(double index) const { return intercept + slope * index; }
 };
 
+// The two-window fit of one line with a shared slope and a level step between the windows.
+struct StepFit {
+    double step = 0;           // right level minus left level
+    double slope = 0;          // the shared slope, dB per sample
+    double residualSigma = 0;  // spread of single samples about the fit
+    // The step's spread is residualSigma times this (for independent residuals).
+    double spreadFactor = 0;
+};
+
 // The trace levels with prefix sums of y and index x y; windows are half-open [first, last).
 class TraceLevels {
 public:
@@ -31,6 +40,8 @@ public:
     // One line with a shared slope through both windows and a level step between them (the
     // two-section least-squares estimate); returns the step at `at`: right level minus left level.
     double SharedSlopeStep(int leftFirst, int leftLast, int rightFirst, int rightLast, double* slope = nullptr) const;
+    // The same fit with the residual spread of its samples and how far that carries into the step.
+    StepFit FitStep(int leftFirst, int leftLast, int rightFirst, int rightLast) const;
     // Sum of squared residuals of that two-window model: smallest where the step really lies.
     double SharedSlopeResidual(int leftFirst, int leftLast, int rightFirst, int rightLast) const;
     // Root mean square of the residuals of the window about its line.
@@ -100,8 +111,13 @@ struct FoundEvent {
     bool saturated = false;  // the reflection reached the clipping level
     bool end = false;
     bool fixed = false;  // a launch or receive fiber point: kept whatever its loss
-    double peakDb = 0;   // highest level of a reflection
-    double baseDb = 0;   // backscatter level just before it
+    // A step only its own fit's residuals single out: many more places pass that test by chance,
+    // so its loss must stand further out of the spread of its estimate. It is measured over
+    // windows no longer than those it was found with, which lay clear of the steps around it.
+    bool studentised = false;
+    int scale = 0;      // the window length it was found with
+    double peakDb = 0;  // highest level of a reflection
+    double baseDb = 0;  // backscatter level just before it
 };
 
 // Reflections: bumps standing above the backscatter before them by more than the false-alarm

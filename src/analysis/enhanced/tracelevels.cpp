@@ -59,15 +59,28 @@ Line TraceLevels::Fit(int first, int last) const {
     return line;
 }
 
-double TraceLevels::SharedSlopeStep(int leftFirst, int leftLast, int rightFirst, int rightLast, double* slope) const {
+StepFit TraceLevels::FitStep(int leftFirst, int leftLast, int rightFirst, int rightLast) const {
     const auto clampIndex = [&](int i) { return std::clamp(i, 0, Size()); };
     const WindowSums l = SumsOf(sumY_, sumXY_, sumYY_, clampIndex(leftFirst), clampIndex(leftLast));
     const WindowSums r = SumsOf(sumY_, sumXY_, sumYY_, clampIndex(rightFirst), clampIndex(rightLast));
-    if (l.n == 0 || r.n == 0) return 0;
+    StepFit fit;
+    if (l.n == 0 || r.n == 0) return fit;
     const double sxx = l.sxx + r.sxx;
-    const double b = sxx > 0 ? (l.sxy + r.sxy) / sxx : 0;
-    if (slope != nullptr) *slope = b;
-    return (r.meanY - b * r.centre) - (l.meanY - b * l.centre);
+    const double sxy = l.sxy + r.sxy;
+    fit.slope = sxx > 0 ? sxy / sxx : 0;
+    fit.step = (r.meanY - fit.slope * r.centre) - (l.meanY - fit.slope * l.centre);
+    const double residual = std::max(0.0, l.syy + r.syy - (sxx > 0 ? sxy * sxy / sxx : 0));
+    const double freedom = l.n + r.n - 3;
+    fit.residualSigma = freedom > 0 ? std::sqrt(residual / freedom) : 0;
+    const double distance = r.centre - l.centre;
+    fit.spreadFactor = std::sqrt(1 / l.n + 1 / r.n + (sxx > 0 ? distance * distance / sxx : 0));
+    return fit;
+}
+
+double TraceLevels::SharedSlopeStep(int leftFirst, int leftLast, int rightFirst, int rightLast, double* slope) const {
+    const StepFit fit = FitStep(leftFirst, leftLast, rightFirst, rightLast);
+    if (slope != nullptr) *slope = fit.slope;
+    return fit.step;
 }
 
 double TraceLevels::SharedSlopeResidual(int leftFirst, int leftLast, int rightFirst, int rightLast) const {
