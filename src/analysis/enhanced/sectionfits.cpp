@@ -12,6 +12,11 @@
 namespace lumetra::enhanced {
 namespace {
 
+// A step found by the studentised test is measured over the windows it was found with, which lay
+// clear of the steps around it, but over no fewer samples than this: a fit of a few dozen samples
+// would measure again the chance fluctuation that singled it out.
+constexpr int kShortestStudentisedFit = 128;
+
 int LevelUnits(double db) {
     return static_cast<int>(std::lround(db * 1000));
 }
@@ -88,7 +93,7 @@ std::vector<MeasuredEvent> MeasureEvents(const TraceLevels& levels, const Acquis
         m.found = e;
         const int p = e.position;
         const int leftLast = std::max(previousClear + 2, p - gap);
-        const int fitLength = e.studentised ? std::min(longest, e.scale) : longest;
+        const int fitLength = e.studentised ? std::min(longest, std::max(e.scale, kShortestStudentisedFit)) : longest;
         const int leftFirst = std::max(previousClear, leftLast - fitLength);
         const Line section = levels.Fit(leftFirst, leftLast);
         m.markers[0] = leftFirst;
