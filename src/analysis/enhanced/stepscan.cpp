@@ -114,11 +114,16 @@ public:
     }
 
 private:
+    // Adds the candidates of one scale that no scale before found; a step the step statistic finds
+    // where the studentised one found it before has passed the false-alarm test after all.
     static void Accept(std::vector<Candidate>& accepted, const std::vector<Candidate>& found, int apart) {
         for (const Candidate& c : found) {
-            const bool near = std::any_of(accepted.begin(), accepted.end(), [&](const Candidate& a) {
-                return std::abs(a.position - c.position) <= apart;
-            });
+            bool near = false;
+            for (Candidate& a : accepted) {
+                if (std::abs(a.position - c.position) > apart) continue;
+                near = true;
+                if (!c.studentised) a.studentised = false;
+            }
             if (!near) accepted.push_back(c);
         }
     }
