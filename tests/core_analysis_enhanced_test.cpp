@@ -1,12 +1,13 @@
-// The enhanced analysis on simulated traces whose events are known: each stage's result found in
-// the event rows it writes (a level step at its place with its loss, the end at the noise, a ghost
-// left out, a gainer measured, a saturated reflection), the engine chosen through the session, and
-// degenerate traces.
+// The enhanced analysis on simulated traces whose events are known, and on a real trace of the
+// shared files where they are present: each stage's result found in the event rows it writes (a
+// level step at its place with its loss, the end at the noise, a ghost left out, a gainer measured,
+// a saturated reflection), the engine chosen through the session, and degenerate traces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -368,6 +369,32 @@ TEST(EnhancedAnalysis, TheSessionRunsTheEngineItWasGiven) {
     ASSERT_EQ(session.Traces().Current().eventCount, enhancedSet->Current().eventCount);
     for (int k = 0; k < enhancedSet->Current().eventCount; ++k)
         EXPECT_EQ(session.Traces().Current().events[k].sampleIndex, enhancedSet->Current().events[k].sampleIndex);
+}
+
+// A real PON trace whose reflections follow one another closely: a second reflection 20 m after
+// another, a loss 75 m after one, and an end reflection that rises slowly out of the noise, found
+// partway up its rise. Each reflection and loss has its row; the rise into the end is no gainer.
+TEST(EnhancedAnalysis, ReadsTheCloseEventsOfARealPonTrace) {
+    const std::string path = LUMETRA_CORPUS_DIR "/ranjanj1__2022_06_01_1310_100ns_10sec_no_1.sor";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
+    Session session({});
+    ASSERT_TRUE(session.Load(path).tracesReplaced);
+    session.SetAnalysisEngine(AnalysisEngine::kEnhanced);
+    session.Analyse();
+    const TraceRecord& slot = session.Traces().Current();
+    const auto rowAt = [&](double km, int type) {
+        for (int k = 1; k < slot.eventCount; ++k) {
+            if (std::fabs(slot.events[k].position - km) < 0.01 && slot.events[k].type == type) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(rowAt(14.031, kEventReflect));
+    EXPECT_TRUE(rowAt(14.052, kEventReflect));
+    EXPECT_TRUE(rowAt(16.100, kEventDown));
+    EXPECT_TRUE(rowAt(17.029, kEventDown));
+    const EventRecord& end = slot.events[slot.eventCount - 1];
+    EXPECT_NEAR(end.position, 18.02, 0.01);
+    EXPECT_NE(slot.events[slot.eventCount - 2].type, kEventUp);
 }
 
 TEST(EnhancedAnalysis, EngineNames) {

@@ -30,6 +30,13 @@ std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const 
     for (const FoundEvent& e : all) {
         FoundEvent* last = merged.empty() ? nullptr : &merged.back();
         if (last != nullptr && !e.reflective && e.position < last->clearAfter) continue;
+        // A step whose transition runs into a reflection's rise is that rise: no level after it
+        // can be measured.
+        if (last != nullptr && e.reflective && !last->reflective &&
+            e.position < last->clearAfter + std::max(acq.pulseSamples, 8)) {
+            *last = e;
+            continue;
+        }
         if (last != nullptr && !e.reflective && !last->reflective &&
             e.position < last->clearAfter + std::max(acq.pulseSamples, 8)) {
             const int shift = (e.position - last->position) / 2;
