@@ -371,30 +371,43 @@ TEST(EnhancedAnalysis, TheSessionRunsTheEngineItWasGiven) {
         EXPECT_EQ(session.Traces().Current().events[k].sampleIndex, enhancedSet->Current().events[k].sampleIndex);
 }
 
-// A real PON trace whose reflections follow one another closely: a second reflection 20 m after
-// another, a loss 75 m after one, and an end reflection that rises slowly out of the noise, found
-// partway up its rise. Each reflection and loss has its row; the rise into the end is no gainer.
-TEST(EnhancedAnalysis, ReadsTheCloseEventsOfARealPonTrace) {
-    const std::string path = LUMETRA_CORPUS_DIR "/ranjanj1__2022_06_01_1310_100ns_10sec_no_1.sor";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
-    Session session({});
-    ASSERT_TRUE(session.Load(path).tracesReplaced);
-    session.SetAnalysisEngine(AnalysisEngine::kEnhanced);
-    session.Analyse();
-    const TraceRecord& slot = session.Traces().Current();
-    const auto rowAt = [&](double km, int type) {
-        for (int k = 1; k < slot.eventCount; ++k) {
-            if (std::fabs(slot.events[k].position - km) < 0.01 && slot.events[k].type == type) return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(rowAt(14.031, kEventReflect));
-    EXPECT_TRUE(rowAt(14.052, kEventReflect));
-    EXPECT_TRUE(rowAt(16.100, kEventDown));
-    EXPECT_TRUE(rowAt(17.029, kEventDown));
-    const EventRecord& end = slot.events[slot.eventCount - 1];
-    EXPECT_NEAR(end.position, 18.02, 0.01);
-    EXPECT_NE(slot.events[slot.eventCount - 2].type, kEventUp);
+// The enhanced engine's table of a real trace of the shared files; nullptr when they are absent.
+std::unique_ptr<Session> AnalysedRealTrace(const std::string& name) {
+    const std::string path = LUMETRA_CORPUS_DIR "/" + name;
+    if (!std::filesystem::exists(path)) return nullptr;
+    auto session = std::make_unique<Session>(TextSettings{});
+    if (!session->Load(path).tracesReplaced) return nullptr;
+    session->SetAnalysisEngine(AnalysisEngine::kEnhanced);
+    session->Analyse();
+    return session;
+}
+
+bool HasRowAt(const TraceRecord& slot, double km, int type) {
+    for (int k = 1; k < slot.eventCount; ++k) {
+        if (std::fabs(slot.events[k].position - km) < 0.01 && slot.events[k].type == type) return true;
+    }
+    return false;
+}
+
+// Real PON traces whose events follow one another closely: a second reflection 20 m after another,
+// a loss 75 m after one, and end reflections that rise out of the noise or more slowly than the
+// pulse, found partway up their rise. Each reflection and loss has its row; the rise into the end
+// is no gainer.
+TEST(EnhancedAnalysis, ReadsTheCloseEventsOfRealPonTraces) {
+    const auto ranjanj1 = AnalysedRealTrace("ranjanj1__2022_06_01_1310_100ns_10sec_no_1.sor");
+    const auto pon = AnalysedRealTrace("otdrml__PON_1.sor");
+    if (ranjanj1 == nullptr || pon == nullptr) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
+    const TraceRecord& slot = ranjanj1->Traces().Current();
+    EXPECT_TRUE(HasRowAt(slot, 14.031, kEventReflect));
+    EXPECT_TRUE(HasRowAt(slot, 14.052, kEventReflect));
+    EXPECT_TRUE(HasRowAt(slot, 16.100, kEventDown));
+    EXPECT_TRUE(HasRowAt(slot, 17.029, kEventDown));
+    for (const TraceRecord* trace : {&slot, &pon->Traces().Current()}) {
+        EXPECT_EQ(trace->events[trace->eventCount - 1].type, kEventReflect);
+        EXPECT_NE(trace->events[trace->eventCount - 2].type, kEventUp);
+    }
+    EXPECT_NEAR(slot.events[slot.eventCount - 1].position, 18.02, 0.01);
+    EXPECT_NEAR(pon->Traces().Current().events[pon->Traces().Current().eventCount - 1].position, 4.99, 0.02);
 }
 
 TEST(EnhancedAnalysis, EngineNames) {

@@ -33,12 +33,12 @@ std::vector<FoundEvent> Merge(const std::vector<FoundEvent>& reflections, const 
         // A step whose transition runs into a reflection's rise is that rise: no level after it
         // can be measured.
         if (last != nullptr && e.reflective && !last->reflective &&
-            e.position < last->clearAfter + std::max(acq.pulseSamples, 8)) {
+            e.position <= last->clearAfter + std::max(acq.pulseSamples, 8)) {
             *last = e;
             continue;
         }
         if (last != nullptr && !e.reflective && !last->reflective &&
-            e.position < last->clearAfter + std::max(acq.pulseSamples, 8)) {
+            e.position <= last->clearAfter + std::max(acq.pulseSamples, 8)) {
             const int shift = (e.position - last->position) / 2;
             last->position += shift;
             last->clearAfter += shift;
