@@ -112,7 +112,7 @@ private:
             if (y[j] > y[peakAt]) peakAt = j;
         }
         const double height = y[peakAt] - base.At(peakAt);
-        int start = std::max(bounds.firstClear, i - half);
+        int start = std::max({bounds.firstClear, cleanFrom, i - acq.settleSamples});
         while (start < peakAt && y[start] - base.At(start) < std::max(0.3 * height, 3 * noise.SigmaAt(start))) ++start;
 
         // The fall after the top ends where the trace stops falling faster than fiber does.
