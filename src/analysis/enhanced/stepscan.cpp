@@ -20,6 +20,9 @@ constexpr double kFalseAlarmSpreads = 5.0;
 constexpr double kStudentisedSpreads = 3.0;
 // Shorter windows leave too few residuals to judge a step by.
 constexpr int kSmallestStudentisedWindow = 32;
+// Windows longer than this many of the step statistic's shortest hold several of the close events
+// the studentised test is for, whose residuals then no longer tell a step from its neighbours.
+constexpr int kStudentisedScales = 4;
 constexpr double kSmallestStepDb = 0.02;
 constexpr int kLargestWindow = 2048;
 
@@ -70,7 +73,11 @@ class StepScan {
 public:
     StepScan(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
              const std::vector<FoundEvent>& reflections)
-        : y(levels), acq(acq), bounds(bounds), gap(std::max(1, acq.pulseSamples / 8)) {
+        : y(levels),
+          acq(acq),
+          bounds(bounds),
+          gap(std::max(1, acq.pulseSamples / 8)),
+          stepWindow(std::max(8, 2 * acq.pulseSamples)) {
         const int n = y.Size();
         cleanFrom.assign(static_cast<size_t>(n + 1), bounds.firstClear);
         cleanTo.assign(static_cast<size_t>(n + 1), bounds.noiseStart);
@@ -84,7 +91,6 @@ public:
 
     std::vector<FoundEvent> Run() {
         std::vector<Candidate> accepted;
-        const int stepWindow = std::max(8, 2 * acq.pulseSamples);
         for (int w = stepWindow; w <= kLargestWindow && w <= y.Size() / 4; w *= 2) {
             Accept(accepted, ScanScale(w, true), w / 2 + acq.settleSamples);
         }
@@ -187,7 +193,9 @@ private:
         for (size_t k = 0; k < fits.size(); ++k) steps[k] = fits[k].step;
         std::vector<Candidate> found;
         if (withSteps) found = Peaks(steps, valid, valid, first, w, kSmallestStepDb, false);
-        if (w >= kSmallestStudentisedWindow) AddStudentisedSteps(found, fits, valid, first, w);
+        if (w >= kSmallestStudentisedWindow && w <= kStudentisedScales * stepWindow) {
+            AddStudentisedSteps(found, fits, valid, first, w);
+        }
         return found;
     }
 
@@ -283,6 +291,7 @@ private:
     const Acquisition& acq;
     const TraceBounds& bounds;
     const int gap;               // samples left out on each side of the transition
+    const int stepWindow;        // the step statistic's shortest windows
     std::vector<int> cleanFrom;  // per sample: first clean sample of the stretch it lies in
     std::vector<int> cleanTo;    // per sample: end of the clean stretch that follows it
     std::vector<bool> inside;    // the sample lies in a reflection
