@@ -98,12 +98,13 @@ TEST(EnhancedAnalysis, FindsLevelStepsAtTheirPlaceWithTheirLoss) {
 
 // Small splices every one to two kilometres on a 4 us trace: each transition lies within the
 // windows of the next, so the spread of the step statistic along the trace is made of the splices
-// themselves. Each is still found at its place with its loss, and nothing else is.
+// themselves. Each is still found at its place with its loss, and nothing else is (seed 7: a
+// detection over long windows once landed between two splices and pulled one off its place).
 TEST(EnhancedAnalysis, FindsSmallSplicesThatFollowOneAnotherClosely) {
     sim::Scenario s;
     std::string error;
     ASSERT_TRUE(sim::LoadScenario("r7-dense-splices-1550-4000ns", s, error)) << error;
-    for (uint32_t seed : {1u, 2u}) {
+    for (uint32_t seed : {1u, 2u, 7u}) {
         const Analysed a = AnalyseEnhanced(s, seed);
         for (const sim::GroundTruthEvent& e : a.trace.events) {
             const std::string what = std::to_string(e.positionKm) + " km, seed " + std::to_string(seed);
