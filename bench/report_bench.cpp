@@ -8,9 +8,9 @@
 #include <QPdfWriter>
 #include <filesystem>
 
+#include "paint/pagepainter.h"
 #include "print/loadfileintorequest.h"
 #include "print/multitracepage.h"
-#include "paint/pagepainter.h"
 #include "print/reportpage.h"
 
 namespace lumetra {

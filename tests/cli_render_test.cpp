@@ -14,7 +14,8 @@ class RenderCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         FileWorkspace work{TextSettings{}};
-        ASSERT_EQ(SaveTraceSet(*test::FilledTraceSet(2), folder_.Path("route.sor"), work.image).status, SaveStatus::kOk);
+        ASSERT_EQ(SaveTraceSet(*test::FilledTraceSet(2), folder_.Path("route.sor"), work.image).status,
+                  SaveStatus::kOk);
         input_ = folder_.Path("route-1310.sor");
         output_ = folder_.Path("view.png");
     }

@@ -147,7 +147,9 @@ TEST_P(Corpus, EveryPrefixReadsWholeOrIsRefusedAsTruncated) {
         const SorStatus read = image.ReadBytes(prefix);
         if (cut >= listedEnd) {
             ASSERT_EQ(read, SorStatus::kOk) << cut;
-            EXPECT_EQ(std::vector<uint8_t>(image.dataPts.points.Bytes().begin(), image.dataPts.points.Bytes().end()), samples) << cut;
+            EXPECT_EQ(std::vector<uint8_t>(image.dataPts.points.Bytes().begin(), image.dataPts.points.Bytes().end()),
+                      samples)
+                << cut;
             continue;
         }
         ASSERT_EQ(read, SorStatus::kFailed) << cut;

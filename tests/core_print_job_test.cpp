@@ -179,8 +179,8 @@ TEST(LoadFileIntoRequest, RefusesOtherEndingsAndUnreadableFiles) {
     for (const char* name : {"a.Sor", "a.txt", "b.sor"}) {
         if (std::string(name) != "b.sor") test::WriteFile(folder.Path(name), bytes);
         const auto request = MakePrintRequest();
-        EXPECT_FALSE(
-            LoadFileIntoRequest(folder.Path(name), folder.Root(), *request, {}, *std::make_unique<FileWorkspace>(TextSettings{})))
+        EXPECT_FALSE(LoadFileIntoRequest(folder.Path(name), folder.Root(), *request, {},
+                                         *std::make_unique<FileWorkspace>(TextSettings{})))
             << name;
     }
     test::WriteFile(folder.Path("c.SOR"), bytes);

@@ -152,7 +152,7 @@ TEST(EventMarks, NumbersOfCloseEventsKeepApart) {
         for (const PlotRect& other : taken) EXPECT_FALSE(Overlaps(text, other)) << *mark.number;
         taken.push_back(text);
     }
-    EXPECT_GE(shown, 3);  // staggered and on both sides where they can be
+    EXPECT_GE(shown, 3);   // staggered and on both sides where they can be
     EXPECT_LT(shown, 10);  // thinned where they cannot
     const EventMark& lone = marks.back();
     ASSERT_TRUE(lone.number.has_value());

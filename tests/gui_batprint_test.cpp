@@ -10,10 +10,10 @@
 
 #include "app/lumetradlg.h"
 #include "controls/fileselectionpanel.h"
-#include "gui_support.h"
 #include "dialogs/batchpreviewarea.h"
 #include "dialogs/batprint.h"
 #include "dialogs/preparent.h"
+#include "gui_support.h"
 #include "print/printjob.h"
 #include "sorfixture.h"
 

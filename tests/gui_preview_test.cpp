@@ -12,10 +12,10 @@
 #include <QWheelEvent>
 
 #include "app/lumetradlg.h"
-#include "gui_support.h"
 #include "dialogs/pregoto.h"
 #include "dialogs/preparent.h"
 #include "dialogs/preview.h"
+#include "gui_support.h"
 #include "sorfixture.h"
 
 namespace lumetra {

@@ -5,10 +5,10 @@
 
 #include <QGuiApplication>
 
-#include "print/reportpage.h"
-#include "paint/runprintjob.h"
-#include "qt_test_main.h"
 #include "paint/paintview.h"
+#include "paint/runprintjob.h"
+#include "print/reportpage.h"
+#include "qt_test_main.h"
 
 namespace lumetra {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "model/conversions.h"
-#include "qt_test_main.h"
 #include "paint/paintview.h"
+#include "qt_test_main.h"
 #include "view_fixture.h"
 
 namespace lumetra {

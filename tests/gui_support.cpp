@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "paint/fonts.h"
 #include "files/fileflow.h"
+#include "paint/fonts.h"
 #include "sorfixture.h"
 
 namespace lumetra::test {

@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "qt_test_main.h"
-#include "paint/paintview.h"
 #include "controls/traceviewwidget.h"
+#include "paint/paintview.h"
+#include "qt_test_main.h"
 #include "view_fixture.h"
 
 namespace lumetra {

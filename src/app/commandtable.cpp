@@ -74,10 +74,10 @@ constexpr std::array kWaveItems = {Command::MagnifyHorizontal, Command::ReduceHo
                                    Command::ReduceVertical,    Command::MoveUp,           Command::MoveDown,
                                    Command::ChangeCurve};
 constexpr std::array kMarkLineItems = {Command::MoveLeft, Command::MoveRight};
-constexpr std::array kEventItems = {Command::Threshold,        Command::Analyse,     Command::StandardAnalysis,
-                                    Command::EnhancedAnalysis, Command::AddEvent,    Command::DeleteEvent,
-                                    Command::ChangeEvent,      Command::Bidirectional, Command::Undo,
-                                    Command::Redo};
+constexpr std::array kEventItems = {
+    Command::Threshold, Command::Analyse,     Command::StandardAnalysis, Command::EnhancedAnalysis,
+    Command::AddEvent,  Command::DeleteEvent, Command::ChangeEvent,      Command::Bidirectional,
+    Command::Undo,      Command::Redo};
 constexpr std::array kPopups = {MenuPopup{&kFileMenu, 'F', kFileItems}, MenuPopup{&kWaveMenu, 'W', kWaveItems},
                                 MenuPopup{&kMarkLineMenu, 'M', kMarkLineItems},
                                 MenuPopup{&kEventAnalyseMenu, 'E', kEventItems}};

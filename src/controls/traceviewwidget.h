@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <string_view>
 
-#include "session/session.h"
 #include "paint/viewbackground.h"
+#include "session/session.h"
 
 namespace lumetra {
 

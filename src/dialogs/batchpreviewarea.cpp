@@ -4,10 +4,10 @@
 #include <QPainter>
 
 #include "paint/fonts.h"
+#include "paint/paintview.h"
 #include "print/batchlayout.h"
 #include "print/batchpreview.h"
 #include "text/batchprinttexts.h"
-#include "paint/paintview.h"
 
 namespace lumetra {
 

@@ -8,15 +8,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "paint/fonts.h"
-#include "dialogs/prompts.h"
 #include "controls/fileselectionpanel.h"
-#include "print/batchpreview.h"
 #include "dialogs/batchpreviewarea.h"
-#include "print/buildrequest.h"
 #include "dialogs/preparent.h"
 #include "dialogs/printonprinter.h"
+#include "dialogs/prompts.h"
+#include "paint/fonts.h"
 #include "paint/runprintjob.h"
+#include "print/batchpreview.h"
+#include "print/buildrequest.h"
 #include "text/batchprinttexts.h"
 #include "text/fileselectiontexts.h"
 

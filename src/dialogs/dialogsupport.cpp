@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "paint/fonts.h"
 #include "dialogs/prompts.h"
+#include "paint/fonts.h"
 
 namespace lumetra {
 

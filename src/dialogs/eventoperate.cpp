@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "paint/fonts.h"
 #include "dialogs/dialogsupport.h"
 #include "model/conversions.h"
+#include "paint/fonts.h"
 #include "text/eventdialogtexts.h"
 
 namespace lumetra {

@@ -4,10 +4,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "dialogs/prompts.h"
 #include "dialogs/pregoto.h"
 #include "dialogs/preview.h"
 #include "dialogs/printonprinter.h"
+#include "dialogs/prompts.h"
 #include "text/previewtexts.h"
 
 namespace lumetra {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "paint/runprintjob.h"
 #include "print/previewnavigation.h"
 #include "print/printrequest.h"
-#include "paint/runprintjob.h"
 #include "text/language.h"
 
 class QAction;

@@ -2,8 +2,8 @@
 // window's Print command, the preview's print button and the batch print dialog.
 #pragma once
 
-#include "print/printrequest.h"
 #include "paint/runprintjob.h"
+#include "print/printrequest.h"
 
 class QWidget;
 

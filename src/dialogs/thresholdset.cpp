@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "paint/fonts.h"
 #include "dialogs/dialogsupport.h"
 #include "editing/thresholdcheck.h"
+#include "paint/fonts.h"
 #include "text/thresholdtexts.h"
 
 namespace lumetra {

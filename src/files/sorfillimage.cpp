@@ -11,8 +11,8 @@ namespace lumetra {
 
 namespace {
 
-constexpr int kTenthsPerNm = 10;             // the actual wavelength is in 0.1 nm
-constexpr uint32_t kTenthsPerSecond = 10;    // the averaging time is in 0.1 s
+constexpr int kTenthsPerNm = 10;           // the actual wavelength is in 0.1 nm
+constexpr uint32_t kTenthsPerSecond = 10;  // the averaging time is in 0.1 s
 constexpr uint32_t kLargestAveragingTime = 65535;
 constexpr double kSpacingPoints = 10000;  // the data spacing is the time of this many samples
 constexpr double kTenthsOfMetrePerKm = 10000;

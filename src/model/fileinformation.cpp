@@ -6,11 +6,13 @@
 namespace lumetra {
 
 CFileInformation::CFileInformation(std::string name, std::string folder, std::string fileTime, std::string measuredAt)
-    : name(std::move(name)), folder(std::move(folder)), fileTime(std::move(fileTime)), measuredAt(std::move(measuredAt)) {}
+    : name(std::move(name)),
+      folder(std::move(folder)),
+      fileTime(std::move(fileTime)),
+      measuredAt(std::move(measuredAt)) {}
 
 bool CFileInformation::operator==(const CFileInformation& other) const {
-    return name == other.name && folder == other.folder && fileTime == other.fileTime &&
-           measuredAt == other.measuredAt;
+    return name == other.name && folder == other.folder && fileTime == other.fileTime && measuredAt == other.measuredAt;
 }
 
 void CFileInformationArray::Remove(size_t index) {

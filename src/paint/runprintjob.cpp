@@ -1,11 +1,11 @@
 #include "paint/runprintjob.h"
 
-#include "print/multitracepage.h"
 #include "paint/pagepainter.h"
+#include "paint/painttext.h"
+#include "print/multitracepage.h"
 #include "print/reportpage.h"
 #include "print/reportvalues.h"
 #include "text/reporttexts.h"
-#include "paint/painttext.h"
 
 namespace lumetra {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "print/devicescale.h"
 #include "paint/pagesink.h"
+#include "print/devicescale.h"
 #include "print/printjob.h"
 #include "print/printrequest.h"
 #include "text/language.h"

@@ -47,7 +47,8 @@ CFileInformationArray ListSorFiles(const std::string& folder, CSorFileRW& image)
     CFileInformationArray files;
     for (const std::string& name : FileNamesIn(folder, HasSorExtension)) {
         const std::string path = folder + "/" + name;
-        const std::string date = image.ReadFixedParams(path) == SorStatus::kOk ? FileDateText(image.fxdParams.dateTimeStamp) : "";
+        const std::string date =
+            image.ReadFixedParams(path) == SorStatus::kOk ? FileDateText(image.fxdParams.dateTimeStamp) : "";
         files.Append(CFileInformation(name, folder, FileTimeText(path), date));
     }
     return files;
