@@ -211,7 +211,7 @@ TEST(EnhancedAnalysis, HandlesTheInstrumentScenariosOfTheLibrary) {
 
 // A receiver slower than the pulse leaves a long tail after the launch; where the launch's dead
 // zone is taken to end, the last of that tail must not become a loss. A splice with fiber before
-// it, as soon after a connector, stays.
+// it, 150 m or only 50 m (five pulses) after a connector, stays, and nothing comes between them.
 TEST(EnhancedAnalysis, TellsTheLastOfARecoveryTailFromALossAfterIt) {
     sim::Scenario slow;
     std::string error;
@@ -220,13 +220,16 @@ TEST(EnhancedAnalysis, TellsTheLastOfARecoveryTailFromALossAfterIt) {
         const Analysed a = AnalyseEnhanced(slow, seed);
         EXPECT_EQ(a.RowNear(26), nullptr) << seed;
     }
-    sim::Scenario s = Span(5, 100, 10);
-    s.events = {Event(sim::SimEventKind::connector, 3, 0.4, -45), Event(sim::SimEventKind::splice, 3.15, 0.3),
-                Event(sim::SimEventKind::end, 10, 0, -14)};
-    const Analysed a = AnalyseEnhanced(s);
-    const EventRecord* splice = a.RowNear(TruthSample(a, sim::SimEventKind::splice));
-    ASSERT_NE(splice, nullptr);
-    EXPECT_NEAR(splice->loss, 0.3, 0.05);
+    for (double spliceKm : {3.15, 3.05}) {
+        sim::Scenario s = Span(5, 100, 10);
+        s.events = {Event(sim::SimEventKind::connector, 3, 0.4, -45), Event(sim::SimEventKind::splice, spliceKm, 0.3),
+                    Event(sim::SimEventKind::end, 10, 0, -14)};
+        const Analysed a = AnalyseEnhanced(s);
+        const EventRecord* splice = a.RowNear(TruthSample(a, sim::SimEventKind::splice));
+        ASSERT_NE(splice, nullptr) << spliceKm;
+        EXPECT_NEAR(splice->loss, 0.3, 0.05) << spliceKm;
+        EXPECT_EQ(a.Slot().eventCount, 4) << spliceKm;  // front panel, connector, splice, end
+    }
 }
 
 // After a strong end reflection the receiver recovers slowly: the trace falls far faster than fiber
