@@ -69,6 +69,14 @@ Analysed AnalyseEnhanced(const sim::Scenario& scenario, uint32_t seed = 3) {
     return a;
 }
 
+// A scenario of the simulator's library; a failure of the test when it does not load.
+sim::Scenario LibraryScenario(const char* name) {
+    sim::Scenario s;
+    std::string error;
+    EXPECT_TRUE(sim::LoadScenario(name, s, error)) << name << ": " << error;
+    return s;
+}
+
 int TruthSample(const Analysed& a, sim::SimEventKind kind) {
     for (const sim::GroundTruthEvent& e : a.trace.events) {
         if (e.kind == kind) return e.sampleIndex;
@@ -101,9 +109,7 @@ TEST(EnhancedAnalysis, FindsLevelStepsAtTheirPlaceWithTheirLoss) {
 // themselves. Each is still found at its place with its loss, and nothing else is (seed 7: a
 // detection over long windows once landed between two splices and pulled one off its place).
 TEST(EnhancedAnalysis, FindsSmallSplicesThatFollowOneAnotherClosely) {
-    sim::Scenario s;
-    std::string error;
-    ASSERT_TRUE(sim::LoadScenario("r7-dense-splices-1550-4000ns", s, error)) << error;
+    const sim::Scenario s = LibraryScenario("r7-dense-splices-1550-4000ns");
     for (uint32_t seed : {1u, 2u, 7u}) {
         const Analysed a = AnalyseEnhanced(s, seed);
         for (const sim::GroundTruthEvent& e : a.trace.events) {
@@ -200,10 +206,7 @@ TEST(EnhancedAnalysis, StartsAtTheFrontPanelWhenPointsBeforeItWereStored) {
 // receiver's tail after the end. Every splice and connector is found and the table ends at the end.
 TEST(EnhancedAnalysis, HandlesTheInstrumentScenariosOfTheLibrary) {
     for (const char* name : {"r6-front-offset-1550-1000ns", "r5-slow-recovery-1310-100ns"}) {
-        sim::Scenario s;
-        std::string error;
-        ASSERT_TRUE(sim::LoadScenario(name, s, error)) << error;
-        const Analysed a = AnalyseEnhanced(s);
+        const Analysed a = AnalyseEnhanced(LibraryScenario(name));
         for (const sim::GroundTruthEvent& e : a.trace.events) EXPECT_NE(a.RowNear(e.sampleIndex), nullptr) << name;
         EXPECT_EQ(a.Slot().eventCount, static_cast<int>(a.trace.events.size()) + 1) << name;
     }
@@ -213,9 +216,7 @@ TEST(EnhancedAnalysis, HandlesTheInstrumentScenariosOfTheLibrary) {
 // zone is taken to end, the last of that tail must not become a loss. A splice with fiber before
 // it, 150 m or only 50 m (five pulses) after a connector, stays, and nothing comes between them.
 TEST(EnhancedAnalysis, TellsTheLastOfARecoveryTailFromALossAfterIt) {
-    sim::Scenario slow;
-    std::string error;
-    ASSERT_TRUE(sim::LoadScenario("r3-slow-receiver-1310-30ns", slow, error)) << error;
+    const sim::Scenario slow = LibraryScenario("r3-slow-receiver-1310-30ns");
     for (uint32_t seed : {6u, 7u, 8u}) {
         const Analysed a = AnalyseEnhanced(slow, seed);
         EXPECT_EQ(a.RowNear(26), nullptr) << seed;
