@@ -68,10 +68,20 @@ private:
     // The trace after `from` falls faster than fiber can over several pulses.
     bool StillFalling(int from) const {
         const int length = std::max(8 * acq.settleSamples, 64);
-        if (from + length > y.Size()) return false;
-        const double w = length;
-        const double slopeSigma = y.ResidualRms(from, from + length) * std::sqrt(12.0 / (w * w * w));
-        return -y.Fit(from, from + length).slope > 3 * acq.typicalDbPerSample + 3 * slopeSigma;
+        return from + length <= y.Size() && FallsFasterThanFiber(from, from + length);
+    }
+    // The line of the samples [from, to) falls faster than fiber can, beyond its uncertainty.
+    bool FallsFasterThanFiber(int from, int to) const { return -y.Fit(from, to).slope > FiberSlopeBound(from, to); }
+    // It is a line within the noise that neither falls nor rises faster than fiber falls: the level
+    // of backscatter.
+    bool FollowsFiber(int from, int to) const {
+        return y.ResidualRms(from, to) <= 3 * noise.SigmaAt(from) &&
+               std::abs(y.Fit(from, to).slope) <= FiberSlopeBound(from, to);
+    }
+    double FiberSlopeBound(int from, int to) const {
+        const double w = to - from;
+        const double slopeSigma = y.ResidualRms(from, to) * std::sqrt(12.0 / (w * w * w));
+        return 3 * acq.typicalDbPerSample + 3 * slopeSigma;
     }
     // Where the fall after a top turns into the rise of the next reflection: the lowest point before
     // the trace, in means over half a pulse, rises by more than `threshold` from it and above the
@@ -136,6 +146,10 @@ private:
             next = i + half;  // the next try starts past this one's top
             return false;
         }
+        if (Plateau(start, peakAt, height, base)) {
+            next = PlateauEnd(start);  // a try on the plateau would take the gain's rise for its baseline
+            return false;
+        }
         event.position = start;
         event.clearAfter = clear;
         event.reflective = true;
@@ -148,6 +162,21 @@ private:
         event.saturated = top >= 2;
         return true;
     }
+
+    // A top that stays above half its height for many transitions, at a level that follows the
+    // fiber once the rise is over, is backscatter raised by a gain and cut by a loss after it, not a
+    // reflection: the top of a reflection falls once the pulse has passed, if slowly behind a slow
+    // receiver, and a slow receiver's rise is still going on there.
+    bool Plateau(int start, int peakAt, double height, const Line& base) const {
+        const int wide = PlateauEnd(start);
+        if (wide >= y.Size() || y[peakAt] >= bounds.saturationDb - 0.0015) return false;
+        for (int j = peakAt; j <= wide; ++j) {
+            if (y[j] - base.At(j) < 0.5 * height) return false;
+        }
+        return FollowsFiber(std::min(start + acq.settleSamples, wide - 8), wide + 1);
+    }
+
+    int PlateauEnd(int start) const { return start + 4 * acq.settleSamples; }
 
     const TraceLevels& y;
     const Acquisition& acq;
