@@ -116,7 +116,9 @@ TEST(EnhancedAnalysis, FindsSmallSplicesThatFollowOneAnotherClosely) {
             const std::string what = std::to_string(e.positionKm) + " km, seed " + std::to_string(seed);
             const EventRecord* row = a.RowNear(e.sampleIndex);
             ASSERT_NE(row, nullptr) << what;
-            if (e.kind == sim::SimEventKind::splice) EXPECT_NEAR(row->loss, e.lossDb, 0.03) << what;
+            if (e.kind == sim::SimEventKind::splice) {
+                EXPECT_NEAR(row->loss, e.lossDb, 0.03) << what;
+            }
         }
         EXPECT_EQ(a.Slot().eventCount, static_cast<int>(a.trace.events.size()) + 1) << seed;
     }
@@ -158,6 +160,19 @@ TEST(EnhancedAnalysis, EndsTheFiberWhereTheBackscatterMeetsTheNoiseAndNeverBeyon
     EXPECT_LE(a.Slot().eventCount, 2);
     // The fiber's attenuation from its whole length, not from the noisy stretch before its end.
     EXPECT_NEAR(last.attenuation, 0.22, 0.005);
+}
+
+// A fiber that ends a few hundred metres before the end of the range leaves only that much floor:
+// the floor is measured there, not on the last kilometre of backscatter.
+TEST(EnhancedAnalysis, EndsAFiberThatEndsShortlyBeforeTheEndOfTheRange) {
+    for (double lengthKm : {8.0, 8.2}) {
+        sim::Scenario s = Span(4, 30, lengthKm);  // 8.41 km of range
+        s.events = {Event(sim::SimEventKind::end, lengthKm, 0, -14)};
+        const Analysed a = AnalyseEnhanced(s);
+        const EventRecord& last = a.Slot().events[a.Slot().eventCount - 1];
+        EXPECT_LE(std::abs(last.sampleIndex - TruthSample(a, sim::SimEventKind::end)), 5) << lengthKm;
+        EXPECT_EQ(a.Slot().eventCount, 2) << lengthKm;
+    }
 }
 
 // Points an instrument took before its front panel lie below the floor; the launch follows them.
@@ -314,6 +329,25 @@ TEST(EnhancedAnalysis, MeasuresAGainerAsANegativeLoss) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->type, kEventUp);
     EXPECT_NEAR(row->loss, -0.4, 0.05);
+}
+
+// A gain and a loss a dozen pulses apart raise the backscatter between them: a plateau as high as
+// a weak reflection, but as long as the gap. Both steps are listed, not one reflection.
+TEST(EnhancedAnalysis, TellsAGainAndALossAFewPulsesApartFromAReflection) {
+    sim::Scenario s = Span(5, 30, 8);
+    s.events = {Event(sim::SimEventKind::gain, 5, -0.12), Event(sim::SimEventKind::splice, 5.04, 0.55),
+                Event(sim::SimEventKind::end, 8, 0, -14)};
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        const Analysed a = AnalyseEnhanced(s, seed);
+        const EventRecord* gain = a.RowNear(TruthSample(a, sim::SimEventKind::gain));
+        const EventRecord* loss = a.RowNear(TruthSample(a, sim::SimEventKind::splice));
+        ASSERT_NE(gain, nullptr) << seed;
+        ASSERT_NE(loss, nullptr) << seed;
+        EXPECT_EQ(gain->type, kEventUp) << seed;
+        EXPECT_NEAR(gain->loss, -0.12, 0.03) << seed;
+        EXPECT_EQ(loss->type, kEventDown) << seed;
+        EXPECT_NEAR(loss->loss, 0.55, 0.03) << seed;
+    }
 }
 
 TEST(EnhancedAnalysis, MeasuresASaturatedReflectionAndTheFiberAfterIt) {

@@ -74,7 +74,7 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
 
     // A tail that still declines like fiber (not faster, as a recovery tail does) is no noise floor:
     // the fiber runs beyond the range.
-    const int tail = std::min(n, 1024);
+    const int tail = noise.tailLength;
     const Line tailLine = levels.Fit(n - tail, n);
     // A floor clipped to one value (the spread of its samples is nil) is the receiver's floor whatever
     // pulses stand in it.

@@ -56,11 +56,37 @@ double NoiseProfile::SigmaAt(int index) const {
     return blockSigmaDb[static_cast<size_t>(block)];
 }
 
+namespace {
+
+double MedianOf(const TraceLevels& levels, int from, int to, std::vector<double>& values) {
+    values.clear();
+    for (int i = from; i < to; ++i) values.push_back(levels[i]);
+    return Median(values);
+}
+
+// The last 1024 samples, or fewer when the fiber ends so close to the end of the range that its
+// backscatter fills the first quarter of them: the median of that quarter stands clearly above the
+// floor of the last 64 samples. Medians, as a floor clipped between bursts scatters far from
+// Gaussian.
+int FloorTailLength(const TraceLevels& levels) {
+    const int n = levels.Size();
+    int tail = std::min(n, 1024);
+    if (tail <= 128) return tail;
+    std::vector<double> values;
+    const double floor = MedianOf(levels, n - 64, n, values);
+    const double clear = floor + std::max(1.0, 6 * RobustSpread(values));
+    while (tail > 128 && MedianOf(levels, n - tail, n - tail + tail / 4, values) > clear) tail /= 2;
+    return tail;
+}
+
+}  // namespace
+
 NoiseProfile EstimateNoise(const TraceLevels& levels, const Acquisition& acq) {
     NoiseProfile noise;
     const int n = levels.Size();
     std::vector<double> values;
-    const int tail = std::min(n, 1024);
+    noise.tailLength = FloorTailLength(levels);
+    const int tail = noise.tailLength;
     for (int i = n - tail; i < n; ++i) values.push_back(levels[i]);
     noise.floorDb = Median(values);
     noise.floorSigmaDb = RobustSpread(values);

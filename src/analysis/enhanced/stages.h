@@ -69,6 +69,7 @@ Acquisition AcquisitionOf(const AnalysisInputs& in);
 struct NoiseProfile {
     double floorDb = 0;
     double floorSigmaDb = 0;
+    int tailLength = 0;  // the last samples that the floor is measured on
     int blockLength = 256;
     std::vector<double> blockSigmaDb;  // per block of blockLength samples
     double SigmaAt(int index) const;
