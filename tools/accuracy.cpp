@@ -28,6 +28,7 @@ void RealTally::Add(const RealTally& o) {
     instrumentEvents += o.instrumentEvents;
     instrumentFound += o.instrumentFound;
     handPlaced += o.handPlaced;
+    underThresholds += o.underThresholds;
     reported += o.reported;
     reportedListed += o.reportedListed;
     endsWithin += o.endsWithin;
@@ -70,8 +71,10 @@ void PrintSummary(const std::array<SimulatedTally, 2>& sim, const std::array<Rea
     row("  loss error (mean abs., >= 0.1 dB)", Mean(sim[0].lossError, sim[0].lossCount),
         Mean(sim[1].lossError, sim[1].lossCount), "<= 0.03 dB");
     if (real[0].files == 0) return;
-    std::printf("real files with a stored table: %d (%d rows placed by hand left out of the instrument's events)\n",
-                real[0].files, real[0].handPlaced);
+    std::printf(
+        "real files with a stored table: %d (left out of the instrument's events: %d rows placed by hand, "
+        "%d under the file's thresholds)\n",
+        real[0].files, real[0].handPlaced, real[0].underThresholds);
     row("  instrument's events found", Percent(real[0].instrumentFound, real[0].instrumentEvents),
         Percent(real[1].instrumentFound, real[1].instrumentEvents), ">= 90%");
     row("  our events in the instrument's table", Percent(real[0].reportedListed, real[0].reported),

@@ -28,9 +28,10 @@ struct SimulatedTally {
 // Against the event table the instrument stored in the file.
 struct RealTally {
     int files = 0;
-    int instrumentEvents = 0;  // rows the instrument found, not those placed by hand
+    int instrumentEvents = 0;  // rows the instrument found, not those placed by hand or under the thresholds
     int instrumentFound = 0;
     int handPlaced = 0;
+    int underThresholds = 0;
     int reported = 0;
     int reportedListed = 0;
     int endsWithin = 0;

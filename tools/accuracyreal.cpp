@@ -6,7 +6,10 @@
 // compared, and the rows at either zero are left out of both tables, all but the fiber end.
 //
 // Each stored event's code says who placed it: rows a technician added or moved by hand are not
-// counted among the instrument's events (ours may still match them), and the instrument's fiber end
+// counted among the instrument's events (ours may still match them), nor are rows that the
+// instrument's own figures put under both of the file's thresholds (a loss below the loss
+// threshold, and no reflection or a return loss above its threshold): an analysis bound by those
+// thresholds must leave them out. The instrument's fiber end
 // is the row it marks as the end of fiber, or its last row: some tables go on past the marked end
 // with the ghosts in the noise, others mark the end at a splitter the fiber runs on after.
 #include <algorithm>
@@ -25,9 +28,18 @@ namespace {
 struct Row {
     double positionKm = 0;
     double lossDb = 0;
-    bool byHand = false;     // added or moved by a technician
-    bool markedEnd = false;  // the instrument's end of fiber
+    bool byHand = false;           // added or moved by a technician
+    bool markedEnd = false;        // the instrument's end of fiber
+    bool underThresholds = false;  // under both of the file's thresholds by the instrument's own figures
+    bool Expected() const { return !byHand && !underThresholds; }
 };
+
+// A stored reflectance of 0, or positive (some files store a huge negative or positive number for
+// none), is no reflection.
+bool UnderThresholds(const EventRecord& row, const AnalysisThresholds& thresholds) {
+    const bool reflection = row.reflectance < 0 && row.reflectance > -1000;
+    return std::fabs(row.loss) < thresholds.lossDb && (!reflection || -row.reflectance > thresholds.returnLossDb);
+}
 
 // The instrument's rows, and where its zero lies: at the front panel's offset from the first data
 // point (or, without one, a negative acquisition offset: points taken before the front panel) plus
@@ -39,7 +51,8 @@ struct InstrumentTable {
 
 // Rows at the instrument's zero (its front panel, or the end of the launch fiber) are left out, all
 // but a marked end, with who placed each.
-InstrumentTable InstrumentRows(const std::filesystem::path& file, const TraceRecord& slot, double toleranceKm) {
+InstrumentTable InstrumentRows(const std::filesystem::path& file, const TraceRecord& slot,
+                               const AnalysisThresholds& thresholds, double toleranceKm) {
     InstrumentTable table;
     CSorFileRW image(TextSettings{});
     if (image.Read(file.string()) != SorStatus::kOk) return table;
@@ -53,8 +66,10 @@ InstrumentTable InstrumentRows(const std::filesystem::path& file, const TraceRec
             static_cast<size_t>(k) < stored.size() && stored[k].code.size() > 1 ? stored[k].code[1] : 'F';
         if (slot.events[k].position < toleranceKm && (k == 0 || placed != 'E')) continue;
         table.rows.push_back({slot.events[k].position + table.originKm, slot.events[k].loss,
-                              placed == 'A' || placed == 'M', placed == 'E'});
+                              placed == 'A' || placed == 'M', placed == 'E',
+                              placed != 'E' && UnderThresholds(slot.events[k], thresholds)});
     }
+    if (!table.rows.empty()) table.rows.back().underThresholds = false;  // the end, marked or last
     return table;
 }
 
@@ -79,9 +94,11 @@ bool EndMatches(const std::vector<Row>& instrument, const Row& ourEnd, double to
 RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ours, double toleranceKm, bool verbose) {
     RealTally t;
     t.files = 1;
-    t.instrumentEvents =
-        static_cast<int>(std::count_if(instrument.begin(), instrument.end(), [](const Row& r) { return !r.byHand; }));
-    t.handPlaced = static_cast<int>(instrument.size()) - t.instrumentEvents;
+    t.instrumentEvents = static_cast<int>(
+        std::count_if(instrument.begin(), instrument.end(), [](const Row& r) { return r.Expected(); }));
+    t.handPlaced =
+        static_cast<int>(std::count_if(instrument.begin(), instrument.end(), [](const Row& r) { return r.byHand; }));
+    t.underThresholds = static_cast<int>(instrument.size()) - t.instrumentEvents - t.handPlaced;
     t.reported = static_cast<int>(ours.size());
     std::vector<bool> used(ours.size(), false);
     for (size_t i = 0; i < instrument.size(); ++i) {
@@ -96,11 +113,14 @@ RealTally Compare(const std::vector<Row>& instrument, const std::vector<Row>& ou
         if (best < 0) {
             if (verbose)
                 std::printf("    instrument's %.4f km (%.3f dB)%s not found\n", instrument[i].positionKm,
-                            instrument[i].lossDb, instrument[i].byHand ? ", placed by hand," : "");
+                            instrument[i].lossDb,
+                            instrument[i].byHand            ? ", placed by hand,"
+                            : instrument[i].underThresholds ? ", under the thresholds,"
+                                                            : "");
             continue;
         }
         used[static_cast<size_t>(best)] = true;
-        t.instrumentFound += instrument[i].byHand ? 0 : 1;
+        t.instrumentFound += instrument[i].Expected() ? 1 : 0;
         const bool ends = i + 1 == instrument.size() || static_cast<size_t>(best) + 1 == ours.size();
         if (!ends) {
             t.lossDifference += std::fabs(ours[static_cast<size_t>(best)].lossDb - instrument[i].lossDb);
@@ -131,7 +151,8 @@ void CompareReal(const Options& options, std::array<RealTally, 2>& totals) {
         if (!stored.Load(file.string()).tracesReplaced || stored.Traces().Current().eventCount == 0) continue;
         const double pulseKm = stored.Traces().condition.pulseWidthNs * 0.1 / 1000;
         const double toleranceKm = std::max(0.05, pulseKm);
-        const InstrumentTable instrument = InstrumentRows(file, stored.Traces().Current(), toleranceKm);
+        const InstrumentTable instrument =
+            InstrumentRows(file, stored.Traces().Current(), stored.Traces().thresholds, toleranceKm);
         std::array<RealTally, 2> tallies{};
         for (size_t e = 0; e < kEngines.size(); ++e) {
             Session session(TextSettings{}, SessionKind::kFiles);
