@@ -449,6 +449,16 @@ TEST(EnhancedAnalysis, ReadsTheCloseEventsOfRealPonTraces) {
     EXPECT_NEAR(pon->Traces().Current().events[pon->Traces().Current().eventCount - 1].position, 4.99, 0.02);
 }
 
+// A 20 us trace whose floor is clipped only 4 km after the backscatter has faded into the noise:
+// the end lies where the backscatter meets that noise (the instrument's end is at 39.49 km), not
+// where the clipping begins (43.4 km).
+TEST(EnhancedAnalysis, EndsARealTraceWhereItsBackscatterMeetsTheNoiseBeforeTheClippedFloor) {
+    const auto yokogawa = AnalysedRealTrace("diolanjs__yokogawa.sor");
+    if (yokogawa == nullptr) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
+    const TraceRecord& slot = yokogawa->Traces().Current();
+    EXPECT_NEAR(slot.events[slot.eventCount - 1].position, 39.49, 2.0);  // one pulse
+}
+
 TEST(EnhancedAnalysis, EngineNames) {
     EXPECT_EQ(EngineNamed("standard"), AnalysisEngine::kStandard);
     EXPECT_EQ(EngineNamed("enhanced"), AnalysisEngine::kEnhanced);

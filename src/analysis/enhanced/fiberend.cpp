@@ -62,6 +62,30 @@ int ClippedNoiseStart(const TraceLevels& levels, int from, int tail, int run) {
     return start;
 }
 
+// The floor the backscatter fades into. On a floor clipped between bursts the median of the tail
+// is the clip: where the noise just before the clipping begins holds its level over a pulse,
+// instead of falling as fiber does, and the trace before it stands above it, that level is the
+// floor there.
+double FadeFloorDb(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
+                   const TraceBounds& bounds) {
+    const int z = bounds.noiseStart;
+    const int length = std::max(64, acq.pulseSamples);
+    if (!bounds.floorClipped || z - 2 * length < bounds.firstClear) return noise.floorDb;
+    std::vector<double> values;
+    const auto median = [&](int from, int to) {
+        values.clear();
+        for (int i = from; i < to; ++i) values.push_back(levels[i]);
+        return Median(values);
+    };
+    const int middle = z - length / 2;
+    const double level = median(z - length, z);
+    // The two halves' medians differ by chance by up to three spreads of their difference.
+    const double chance = 3 * 1.2533 * RobustSpread(values) * std::sqrt(4.0 / length);
+    const bool holds = median(z - length, middle) - median(middle, z) < acq.typicalDbPerSample * length / 2 + chance;
+    const bool fadesInto = median(z - 2 * length, z - length) > level + chance;
+    return holds && fadesInto ? std::max(noise.floorDb, level) : noise.floorDb;
+}
+
 }  // namespace
 
 TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise) {
@@ -109,7 +133,9 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
             break;
         }
     }
-    bounds.noiseStart = std::min(bounds.noiseStart, ClippedNoiseStart(levels, bounds.firstClear, tail, quietRun));
+    const int clippedFrom = ClippedNoiseStart(levels, bounds.firstClear, tail, quietRun);
+    bounds.floorClipped = clippedFrom < bounds.noiseStart;
+    bounds.noiseStart = std::min(bounds.noiseStart, clippedFrom);
     bounds.reachesNoise = bounds.noiseStart < n;
     return bounds;
 }
@@ -195,7 +221,7 @@ FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const
         if (e.position < z - guard) fitFirst = std::max(fitFirst, std::min(e.clearAfter, z - guard - 8));
     }
     const Line before = levels.Fit(fitFirst, std::max(fitFirst + 2, z - guard));
-    const double floorPower = DbToPower(noise.floorDb);
+    const double floorPower = DbToPower(FadeFloorDb(levels, acq, noise, bounds));
     const int h = std::max(1, acq.pulseSamples / 4);
     const int lowest = std::max(bounds.firstClear, z - 4 * acq.settleSamples - 64);
     int crossing = lowest;

@@ -98,6 +98,7 @@ struct TraceBounds {
     int firstClear = 0;  // first sample of clean backscatter after the front panel
     int noiseStart = 0;  // first sample after which the trace stays in the noise floor
     bool reachesNoise = false;
+    bool floorClipped = false;  // the noise starts where the floor begins to be clipped
     double clearOfFloorDb = 0;  // a level averaged over a pulse above this stands clear of the floor
     double floorDb = 0;         // median of the floor's single samples
     double floorSigmaDb = 0;    // spread of single samples of the floor
