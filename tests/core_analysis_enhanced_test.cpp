@@ -200,6 +200,26 @@ TEST(EnhancedAnalysis, TheNoiseOfAFloorClippedBetweenBurstsStartsAtTheEnd) {
     EXPECT_LE(std::abs(bounds.noiseStart - end), 3 * pulseSamples);
 }
 
+// A connector two to four pulses behind a strong front reflection sits on the launch's recovery:
+// its reflection turns the falling trace up, and its loss takes the level below where the
+// recovery had got to. It is listed, not taken for the end of the recovery.
+TEST(EnhancedAnalysis, FindsAReflectionOnTheRecoveryOfTheLaunch) {
+    sim::Scenario s = Span(6, 1000, 30);
+    s.frontReflectanceDb = -35;
+    for (double km : {0.25, 0.4}) {
+        s.events = {Event(sim::SimEventKind::connector, km, 2.0, -55), Event(sim::SimEventKind::end, 30, 0, -14)};
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            const Analysed a = AnalyseEnhanced(s, seed);
+            const std::string what = std::to_string(km) + " km, seed " + std::to_string(seed);
+            const EventRecord* row = a.RowNear(TruthSample(a, sim::SimEventKind::connector));
+            ASSERT_NE(row, nullptr) << what;
+            EXPECT_EQ(row->type, kEventReflect) << what;
+            EXPECT_NEAR(row->loss, 2.0, 0.05) << what;
+            EXPECT_EQ(a.Slot().eventCount, 3) << what;
+        }
+    }
+}
+
 TEST(EnhancedAnalysis, StartsAtTheFrontPanelWhenPointsBeforeItWereStored) {
     sim::Scenario s = Span(5, 100, 12);
     s.events = {Event(sim::SimEventKind::splice, 4, 0.3), Event(sim::SimEventKind::end, 12, 0, -14)};

@@ -24,18 +24,76 @@ int FrontPanelSample(const TraceLevels& levels, const NoiseProfile& noise) {
     return i < limit ? i : 0;
 }
 
-// End of the front reflection and its recovery.
-int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise, int frontPanel) {
+// A reflection on the launch's recovery (a connector a pulse or two behind the front panel): the
+// level turns up from its lowest point so far by more than the noise, and within a pulse and the
+// settling after that top falls below the low point, as a recovery running out never does (a
+// receiver's undershoot only returns to the backscatter, and the search goes on from there). It
+// starts at the low point and is clear where its own fall has recovered.
+std::optional<FoundEvent> BumpOnRecovery(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
+                                         int from, int to) {
+    const int h = std::max(1, acq.pulseSamples / 4);
     const int n = levels.Size();
-    const int search = std::min(n, frontPanel + std::max(3 * acq.settleSamples, 16));
-    int peakAt = frontPanel;
-    for (int i = frontPanel + 1; i < search; ++i) {
+    if (to - from < 8 || to + h > n) return std::nullopt;
+    // The noise of single samples there, from their differences: the recovery's fall moves the
+    // median of these little.
+    std::vector<double> differences;
+    for (int j = from + 1; j < to; ++j) differences.push_back(levels[j] - levels[j - 1]);
+    const double rise = std::max(0.05, 5 * RobustSpread(differences) / std::sqrt(2.0 * h));
+    int lowestAt = from;
+    double lowest = levels.Mean(from, from + h);
+    for (int j = from + 1; j < to; ++j) {
+        const double level = levels.Mean(j, j + h);
+        if (level < lowest) {
+            lowest = level;
+            lowestAt = j;
+            continue;
+        }
+        if (level <= lowest + rise) continue;
+        int topAt = j;
+        for (int k = j; k < std::min(n, j + acq.settleSamples); ++k) {
+            if (levels[k] > levels[topAt]) topAt = k;
+        }
+        for (int k = topAt; k + h <= std::min(n, topAt + acq.pulseSamples + 2 * acq.settleSamples); ++k) {
+            if (levels.Mean(k, k + h) >= lowest - rise) continue;
+            int topEnd = topAt;
+            while (topEnd < n - 1 && levels[topEnd] >= levels[topAt] - 0.01) ++topEnd;
+            FoundEvent bump;
+            bump.position = lowestAt;
+            bump.reflective = true;
+            bump.peakDb = levels[topAt];
+            bump.baseDb = lowest;
+            bump.clearAfter =
+                std::min(n - 1, std::max(RecoveryEnd(levels, acq, noise, topEnd, n / 2), topAt + acq.settleSamples));
+            return bump;
+        }
+        // A rise the trace does not fall back from: the recovery goes on from here.
+        lowest = level;
+        lowestAt = j;
+    }
+    return std::nullopt;
+}
+
+// End of the front reflection and its recovery, or the start of a reflection on that recovery.
+int FirstClearSample(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
+                     TraceBounds& bounds) {
+    const int n = levels.Size();
+    const int search = std::min(n, bounds.frontPanel + std::max(3 * acq.settleSamples, 16));
+    int peakAt = bounds.frontPanel;
+    for (int i = bounds.frontPanel + 1; i < search; ++i) {
         if (levels[i] > levels[peakAt]) peakAt = i;
     }
     int i = peakAt;
     const double top = levels[peakAt];
     while (i < n / 2 && levels[i] >= top - 0.01) ++i;
-    return std::min(n - 1, std::max(RecoveryEnd(levels, acq, noise, i, n / 2), peakAt + acq.settleSamples));
+    const int recovered =
+        std::min(n - 1, std::max(RecoveryEnd(levels, acq, noise, i, n / 2), peakAt + acq.settleSamples));
+    // Only on the recovery itself: below the launch's top by part of its height over the fiber after
+    // it, not among the wiggles of a broad top.
+    const double partway = top - 0.3 * (top - levels.Mean(recovered, std::min(n, recovered + acq.settleSamples)));
+    int fallen = i;
+    while (fallen < recovered && levels[fallen] > partway) ++fallen;
+    bounds.recoveryBump = BumpOnRecovery(levels, acq, noise, fallen, recovered);
+    return bounds.recoveryBump ? bounds.recoveryBump->position : recovered;
 }
 
 // Where the noise starts on a floor clipped at the bottom of the receiver's range (many of the last
@@ -93,7 +151,7 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     const int n = levels.Size();
     for (int i = 0; i < n; ++i) bounds.saturationDb = std::max(bounds.saturationDb, levels[i]);
     bounds.frontPanel = FrontPanelSample(levels, noise);
-    bounds.firstClear = FirstClearSample(levels, acq, noise, bounds.frontPanel);
+    bounds.firstClear = FirstClearSample(levels, acq, noise, bounds);
     bounds.noiseStart = n;
 
     // A tail that still declines like fiber (not faster, as a recovery tail does) is no noise floor:

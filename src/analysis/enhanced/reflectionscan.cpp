@@ -26,15 +26,19 @@ public:
           baseLength(std::clamp(4 * acq.pulseSamples, 16, 512)) {}
 
     std::vector<FoundEvent> Run() {
-        const int first = bounds.firstClear + 4;
+        std::vector<FoundEvent> found;
+        if (bounds.recoveryBump) {
+            found.push_back(*bounds.recoveryBump);
+            cleanFrom = bounds.recoveryBump->clearAfter;
+        }
+        const int first = std::max(bounds.firstClear, cleanFrom) + 4;
         const int last = std::min(y.Size() - half, bounds.noiseStart);
-        if (last <= first) return {};
+        if (last <= first) return found;
         bumps.assign(static_cast<size_t>(last - first), 0.0);
         for (int i = first; i < last; ++i) bumps[static_cast<size_t>(i - first)] = Bump(i);
         const std::vector<double> spreads =
             SpreadAlong(bumps, std::vector<bool>(bumps.size(), true), static_cast<size_t>(SpreadBlock()));
 
-        std::vector<FoundEvent> found;
         for (int i = first; i < last; ++i) {
             const double threshold = Threshold(spreads, i - first);
             // Just after a reflection the bump stands on the backscatter after it, not on a line

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysisinputs.h"
@@ -91,20 +92,6 @@ std::vector<double> SpreadAlong(const std::vector<double>& statistic, const std:
 // faster than fiber does; at most `limit`.
 int RecoveryEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise, int from, int limit);
 
-// The clipping level and the end of the launch dead zone (front reflection and its recovery).
-struct TraceBounds {
-    double saturationDb = 0;
-    int frontPanel = 0;  // first sample of the launch: points taken before it lie below the floor
-    int firstClear = 0;  // first sample of clean backscatter after the front panel
-    int noiseStart = 0;  // first sample after which the trace stays in the noise floor
-    bool reachesNoise = false;
-    bool floorClipped = false;  // the noise starts where the floor begins to be clipped
-    double clearOfFloorDb = 0;  // a level averaged over a pulse above this stands clear of the floor
-    double floorDb = 0;         // median of the floor's single samples
-    double floorSigmaDb = 0;    // spread of single samples of the floor
-};
-TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise);
-
 // One event found on the trace, from the front panel to the fiber end.
 struct FoundEvent {
     int position = 0;    // sample where the event starts
@@ -121,6 +108,22 @@ struct FoundEvent {
     double peakDb = 0;  // highest level of a reflection
     double baseDb = 0;  // backscatter level just before it
 };
+
+// The clipping level and the end of the launch dead zone (front reflection and its recovery).
+struct TraceBounds {
+    double saturationDb = 0;
+    int frontPanel = 0;  // first sample of the launch: points taken before it lie below the floor
+    int firstClear = 0;  // first sample of clean backscatter after the front panel
+    int noiseStart = 0;  // first sample after which the trace stays in the noise floor
+    bool reachesNoise = false;
+    bool floorClipped = false;  // the noise starts where the floor begins to be clipped
+    double clearOfFloorDb = 0;  // a level averaged over a pulse above this stands clear of the floor
+    double floorDb = 0;         // median of the floor's single samples
+    double floorSigmaDb = 0;    // spread of single samples of the floor
+    // A reflection on the launch's recovery, which ends the dead zone where it rises.
+    std::optional<FoundEvent> recoveryBump;
+};
+TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise);
 
 // Reflections: bumps standing above the backscatter before them by more than the false-alarm
 // threshold of their noise.
