@@ -471,12 +471,17 @@ TEST(EnhancedAnalysis, ReadsTheCloseEventsOfRealPonTraces) {
 
 // A 20 us trace whose floor is clipped only 4 km after the backscatter has faded into the noise:
 // the end lies where the backscatter meets that noise (the instrument's end is at 39.49 km), not
-// where the clipping begins (43.4 km).
+// where the clipping begins (43.4 km); and the 12 dB bend that starts 3.5 km before it, within
+// the end's reach of two pulses, is listed of its own.
 TEST(EnhancedAnalysis, EndsARealTraceWhereItsBackscatterMeetsTheNoiseBeforeTheClippedFloor) {
     const auto yokogawa = AnalysedRealTrace("diolanjs__yokogawa.sor");
     if (yokogawa == nullptr) GTEST_SKIP() << "no corpus at " << LUMETRA_CORPUS_DIR;
     const TraceRecord& slot = yokogawa->Traces().Current();
-    EXPECT_NEAR(slot.events[slot.eventCount - 1].position, 39.49, 2.0);  // one pulse
+    ASSERT_GE(slot.eventCount, 3);
+    EXPECT_NEAR(slot.events[slot.eventCount - 1].position, 39.49, 1.0);  // half a pulse
+    const EventRecord& bend = slot.events[slot.eventCount - 2];
+    EXPECT_NEAR(bend.position, 36.0, 1.0);
+    EXPECT_NEAR(bend.loss, 12.0, 1.0);
 }
 
 TEST(EnhancedAnalysis, EngineNames) {

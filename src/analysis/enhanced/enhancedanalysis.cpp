@@ -141,9 +141,8 @@ int RunEnhancedAnalysis(TraceRecord& slot, const AnalysisInputs& in) {
 
     {
         // A fiber that runs beyond the range ends the table at the range's last sample.
-        const FoundEvent end = bounds.reachesNoise
-                                   ? FindFiberEnd(levels, acq, noise, bounds, events, in.thresholds.endLossDb)
-                                   : RangeEnd(levels, acq);
+        const FoundEvent end = bounds.reachesNoise ? FindFiberEnd(levels, acq, bounds, events, in.thresholds.endLossDb)
+                                                   : RangeEnd(levels, acq);
         const int settled = end.reflective ? end.position : end.position - acq.settleSamples / 2;
         events.erase(
             std::remove_if(events.begin(), events.end(), [&](const FoundEvent& e) { return e.position >= settled; }),

@@ -123,12 +123,15 @@ int ClippedNoiseStart(const TraceLevels& levels, int from, int tail, int run) {
 // The floor the backscatter fades into. On a floor clipped between bursts the median of the tail
 // is the clip: where the noise just before the clipping begins holds its level over a pulse,
 // instead of falling as fiber does, and the trace before it stands above it, that level is the
-// floor there.
-double FadeFloorDb(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
-                   const TraceBounds& bounds) {
+// floor there, and the noise starts where the trace, in means over a quarter pulse, settles for
+// good under the highest such mean of that noise.
+void SettleOnTheFadeFloor(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
+                          TraceBounds& bounds) {
+    bounds.fadeFloorDb = noise.floorDb;
     const int z = bounds.noiseStart;
     const int length = std::max(64, acq.pulseSamples);
-    if (!bounds.floorClipped || z - 2 * length < bounds.firstClear) return noise.floorDb;
+    const int h = std::max(4, acq.pulseSamples / 4);
+    if (!bounds.floorClipped || z - 2 * length < bounds.firstClear) return;
     std::vector<double> values;
     const auto median = [&](int from, int to) {
         values.clear();
@@ -141,7 +144,13 @@ double FadeFloorDb(const TraceLevels& levels, const Acquisition& acq, const Nois
     const double chance = 3 * 1.2533 * RobustSpread(values) * std::sqrt(4.0 / length);
     const bool holds = median(z - length, middle) - median(middle, z) < acq.typicalDbPerSample * length / 2 + chance;
     const bool fadesInto = median(z - 2 * length, z - length) > level + chance;
-    return holds && fadesInto ? std::max(noise.floorDb, level) : noise.floorDb;
+    if (!holds || !fadesInto || level <= noise.floorDb) return;
+    bounds.fadeFloorDb = level;
+    double highest = level;
+    for (int i = z - length; i + h <= z; ++i) highest = std::max(highest, levels.Mean(i, i + h));
+    int start = z - length;
+    while (start - 1 > bounds.firstClear && levels.Mean(start - 1, start - 1 + h) <= highest) --start;
+    bounds.noiseStart = start;
 }
 
 }  // namespace
@@ -194,6 +203,7 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     const int clippedFrom = ClippedNoiseStart(levels, bounds.firstClear, tail, quietRun);
     bounds.floorClipped = clippedFrom < bounds.noiseStart;
     bounds.noiseStart = std::min(bounds.noiseStart, clippedFrom);
+    SettleOnTheFadeFloor(levels, acq, noise, bounds);
     bounds.reachesNoise = bounds.noiseStart < n;
     return bounds;
 }
@@ -253,8 +263,8 @@ bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const T
     return false;
 }
 
-FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
-                        const TraceBounds& bounds, const std::vector<FoundEvent>& events, double endLossDb) {
+FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
+                        const std::vector<FoundEvent>& events, double endLossDb) {
     FoundEvent end;
     end.end = true;
     const int z = bounds.noiseStart;
@@ -275,11 +285,18 @@ FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const
     const int guard = 2 * acq.settleSamples + 8;
     const int fitLength = std::clamp(8 * acq.pulseSamples, 64, 2000);
     int fitFirst = std::max(bounds.firstClear, z - guard - fitLength);
+    int fitLast = z - guard;
     for (const FoundEvent& e : events) {
-        if (e.position < z - guard) fitFirst = std::max(fitFirst, std::min(e.clearAfter, z - guard - 8));
+        if (e.position < z - guard) {
+            fitFirst = std::max(fitFirst, std::min(e.clearAfter, z - guard - 8));
+        } else if (e.position < z && e.clearAfter + 8 < z) {
+            // An event within the end's own fall leaves only the stretch after it.
+            fitFirst = e.clearAfter;
+            fitLast = z;
+        }
     }
-    const Line before = levels.Fit(fitFirst, std::max(fitFirst + 2, z - guard));
-    const double floorPower = DbToPower(FadeFloorDb(levels, acq, noise, bounds));
+    const Line before = levels.Fit(fitFirst, std::max(fitFirst + 2, fitLast));
+    const double floorPower = DbToPower(bounds.fadeFloorDb);
     const int h = std::max(1, acq.pulseSamples / 4);
     const int lowest = std::max(bounds.firstClear, z - 4 * acq.settleSamples - 64);
     int crossing = lowest;

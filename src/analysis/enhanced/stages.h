@@ -120,6 +120,7 @@ struct TraceBounds {
     double clearOfFloorDb = 0;  // a level averaged over a pulse above this stands clear of the floor
     double floorDb = 0;         // median of the floor's single samples
     double floorSigmaDb = 0;    // spread of single samples of the floor
+    double fadeFloorDb = 0;     // the level of the noise the backscatter fades into
     // A reflection on the launch's recovery, which ends the dead zone where it rises.
     std::optional<FoundEvent> recoveryBump;
 };
@@ -141,8 +142,8 @@ bool HoldsBackscatter(const TraceLevels& levels, const Acquisition& acq, const T
                       const std::vector<FoundEvent>& events, int from, int to, bool promptly);
 // The fiber end: the first reflection after which no backscatter follows, or the edge where the
 // backscatter falls into the noise.
-FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const NoiseProfile& noise,
-                        const TraceBounds& bounds, const std::vector<FoundEvent>& events, double endLossDb);
+FoundEvent FindFiberEnd(const TraceLevels& levels, const Acquisition& acq, const TraceBounds& bounds,
+                        const std::vector<FoundEvent>& events, double endLossDb);
 
 // One measured event, ready to become a row.
 struct MeasuredEvent {
