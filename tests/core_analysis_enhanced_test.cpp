@@ -163,9 +163,10 @@ TEST(EnhancedAnalysis, EndsTheFiberWhereTheBackscatterMeetsTheNoiseAndNeverBeyon
 }
 
 // A fiber that ends a few hundred metres before the end of the range leaves only that much floor:
-// the floor is measured there, not on the last kilometre of backscatter.
+// the floor is measured there, not on the last kilometre of backscatter. One that ends in the last
+// few dozen metres leaves none, the range ending in its end reflection's recovery.
 TEST(EnhancedAnalysis, EndsAFiberThatEndsShortlyBeforeTheEndOfTheRange) {
-    for (double lengthKm : {8.0, 8.2}) {
+    for (double lengthKm : {8.0, 8.2, 8.33, 8.36}) {
         sim::Scenario s = Span(4, 30, lengthKm);  // 8.41 km of range
         s.events = {Event(sim::SimEventKind::end, lengthKm, 0, -14)};
         const Analysed a = AnalyseEnhanced(s);

@@ -188,6 +188,16 @@ TraceBounds FindTraceBounds(const TraceLevels& levels, const Acquisition& acq, c
     const auto quantile = smoothed.begin() + static_cast<std::ptrdiff_t>(smoothed.size() * 995 / 1000);
     std::nth_element(smoothed.begin(), quantile, smoothed.end());
     const double threshold = std::max(*quantile, noise.floorDb) + 0.1;
+    // Where even the backscatter right after the launch does not stand above that, while it stands
+    // clear of the tail's median, the tail is no floor but the fiber's end reflection and its
+    // recovery: the fiber ends so close to the end of the range that no floor shows. The noise,
+    // then, starts with the last sample. (On a trace of noise alone the start is at the median.)
+    const double startDb = levels.Mean(bounds.firstClear, std::min(n, bounds.firstClear + h));
+    if (threshold >= startDb && startDb > noise.floorDb + std::max(1.0, 3 * noise.floorSigmaDb)) {
+        bounds.noiseStart = n - 1;
+        bounds.reachesNoise = true;
+        return bounds;
+    }
     bounds.clearOfFloorDb = threshold;
     bounds.floorSigmaDb = noise.floorSigmaDb;
     bounds.floorDb = noise.floorDb;
