@@ -1,7 +1,8 @@
-// Where the trace holds fiber: the launch dead zone at the front, the start of the noise floor, and
-// the fiber end between them. The end is the last reflection before the noise when one leads into
-// it, otherwise the edge where the detected power is halfway between the backscatter and the
-// floor, less half a pulse (the pulse spreads the fall over its length after the true end).
+// Where the trace holds fiber: the launch dead zone at the front (up to a reflection on its
+// recovery), the start of the noise floor, and the fiber end between them. The end is the last
+// reflection before the noise when one leads into it, otherwise the edge where the detected power
+// is halfway between the backscatter and the floor, less half a pulse (the pulse spreads the fall
+// over its length after the true end).
 #include <algorithm>
 #include <cmath>
 

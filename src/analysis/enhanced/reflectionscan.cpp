@@ -1,8 +1,9 @@
 // Reflections: the mean over half a pulse against the line of the backscatter just before it. The
 // bump statistic is held to a constant false-alarm rate: its threshold is a multiple of its own
 // robust spread in each block, so that a noisier stretch (far along the fiber) asks for a taller
-// peak. A bump whose level does not fall back after the peak is a gainer's step and left to the
-// step scan.
+// peak. A bump whose level does not fall back after the peak is a gainer's step, and one whose top
+// lasts many transitions is a gain and a loss: both are left to the step scan. A reflection found
+// on the launch's recovery comes first.
 #include <algorithm>
 #include <cmath>
 
